@@ -1,0 +1,30 @@
+#include "model/AppError.h"
+
+QString AppError::errorDescription() const
+{
+    switch (m_kind) {
+    case Kind::scanFailed:
+        return QStringLiteral("Scan failed: ") + m_underlying;
+    case Kind::saveFailed:
+        return QStringLiteral("Failed to save: ") + m_underlying;
+    case Kind::loadFailed:
+        return QStringLiteral("Failed to load: ") + m_underlying;
+    case Kind::exportFailed:
+        return QStringLiteral("Export failed: ") + m_underlying;
+    }
+    return m_underlying;
+}
+
+QString AppError::recoverySuggestion() const
+{
+    switch (m_kind) {
+    case Kind::scanFailed:
+        return QStringLiteral("Try selecting a different folder or check if you have permission to access it.");
+    case Kind::saveFailed:
+    case Kind::loadFailed:
+        return QStringLiteral("Check if you have enough disk space and try again.");
+    case Kind::exportFailed:
+        return QStringLiteral("Check if you have write permission to the selected location.");
+    }
+    return {};
+}

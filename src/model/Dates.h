@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+
+// The one fixed date that means "the file system gave no date": 0001-01-01T00:00:00Z.
+QDateTime distantPast();
+
+// A date that the JSON form can always write and read back: the distant past
+// for an invalid date or one outside the years 0001 to 9999, otherwise the date
+// itself in UTC.
+QDateTime storableDate(const QDateTime& date);
+
+// A modification time in seconds and nanoseconds since 1970, as the file system
+// reports it, turned into a storable date.
+QDateTime dateFromUnixTime(qint64 seconds, qint64 nanoseconds);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The base of every error the engine throws: one user-facing description.
+class Error : public std::exception
+{
+public:
+    explicit Error(QString description) : m_description(std::move(description)), m_utf8(m_description.toUtf8()) {}
+
+    // The message shown to the user, also inside another error.
+    const QString& description() const { return m_description; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_utf8;
+};
+
+// An error of the file system or of the operating system, passed on as it stands.
+class FileSystemError : public Error
+{
+public:
+    FileSystemError(QString path, QString description) : Error(std::move(description)), m_path(std::move(path)) {}
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};

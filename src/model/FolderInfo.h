@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+#include <QUuid>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One node of the folder tree. Equal and hashed by path alone.
+struct FolderInfo {
+    enum class FolderColor { blue, green, teal, orange, pink, purple, red, yellow, brown, indigo, mint, cyan };
+
+    QUuid id = QUuid::createUuid();
+    QString path;
+    QString name;
+    qint64 totalSize = 0;
+    qint64 fileCount = 0;
+    std::vector<FolderInfo> childFolders;
+    qint64 depth = 0;
+    FolderColor color = FolderColor::blue;
+
+    // The folder itself, then each child's own list in turn (depth-first pre-order).
+    std::vector<FolderInfo> allFolders() const;
+    // Bytes of the files directly in this folder: totalSize minus the children's totals.
+    qint64 directFilesSize() const;
+
+    friend bool operator==(const FolderInfo& a, const FolderInfo& b) { return a.path == b.path; }
+};
+
+inline constexpr int kFolderColorCount = 12;
+const std::array<FolderInfo::FolderColor, kFolderColorCount>& allFolderColors();
+// The stored form, which is also the name of the colour it maps to ("teal").
+QString rawValue(FolderInfo::FolderColor color);
+inline QString colorName(FolderInfo::FolderColor color) { return rawValue(color); }
+std::optional<FolderInfo::FolderColor> folderColorFromRawValue(QStringView text);
+// The colour at position index modulo 12.
+FolderInfo::FolderColor folderColorAt(qint64 index);
+
+inline size_t qHash(const FolderInfo& f, size_t seed = 0) { return ::qHash(f.path, seed); }
+inline size_t qHash(FolderInfo::FolderColor c, size_t seed = 0) noexcept { return ::qHash(int(c), seed); }
+
+template <>
+struct std::hash<FolderInfo> {
+    size_t operator()(const FolderInfo& f) const { return ::qHash(f.path); }
+};

@@ -1,0 +1,117 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+constexpr unsigned kNobody = 65534;
+
+void chownTree(const QByteArray& path, unsigned uid, unsigned gid)
+{
+    if (lchown(path.constData(), uid, gid) != 0)
+        return;
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    QDir dir(QFile::decodeName(path));
+    const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        chownTree(path + '/' + QFile::encodeName(e), uid, gid);
+}
+}  // namespace
+
+unsigned unprivilegedUid() { return geteuid() == 0 ? kNobody : geteuid(); }
+unsigned unprivilegedGid() { return geteuid() == 0 ? kNobody : getegid(); }
+
+QByteArray runUnprivileged(const std::function<QByteArray()>& body, int* exitStatus)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(99);
+        }
+        const QByteArray out = body();
+        qsizetype done = 0;
+        while (done < out.size()) {
+            const ssize_t n = write(fds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray result;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        result.append(buf, n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (exitStatus)
+        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void handToUnprivileged(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    chownTree(p, unprivilegedUid(), unprivilegedGid());
+    // Every folder above needs search permission for the unprivileged user.
+    QByteArray up = p;
+    while (true) {
+        const int slash = up.lastIndexOf('/');
+        if (slash <= 0)
+            break;
+        up.truncate(slash);
+        struct stat st {};
+        if (stat(up.constData(), &st) == 0 && (st.st_mode & S_IXOTH) == 0)
+            chmod(up.constData(), st.st_mode | S_IXOTH);
+    }
+}
+
+void writeFile(const QString& path, qint64 size, bool sparse)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    if (sparse || size > (1 << 20)) {
+        if (ftruncate(fd, size) != 0) {
+        }
+    } else {
+        QByteArray data(size, 'x');
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    }
+    ::close(fd);
+}
+
+}  // namespace testsupport
