@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/AnalysisResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The encoder every JSON writer uses: pretty-printed, keys sorted, ISO 8601 dates.
+class JsonEncoder
+{
+public:
+    // Throws Error when a value cannot be written (a duration that is not finite).
+    QByteArray encode(const AnalysisResult& result) const;
+    QByteArray encode(const FolderInfo& folder) const;
+};
+
+// The history store: one JSON file per result in the history folder, and the
+// two export forms of a result. Used from the GUI thread only.
+class PersistenceService
+{
+public:
+    // The one instance the application uses (history folder under the user's data folder).
+    static PersistenceService& shared();
+
+    // The history folder "Corvellianspur" under the user's data location.
+    PersistenceService();
+    // A store on the given history folder (created when missing); for tests.
+    explicit PersistenceService(const QString& storageFolder);
+
+    const QString& storageURL() const { return m_storageURL; }
+    // Why the folder could not be created, if it could not.
+    const std::optional<QString>& directoryError() const { return m_directoryError; }
+
+    // Writes the result's file atomically. Throws PersistenceError or FileSystemError.
+    void save(const AnalysisResult& result);
+    // Every readable stored result, newest first. Throws PersistenceError or FileSystemError.
+    std::vector<AnalysisResult> loadHistory();
+    // Removes the file(s) the result came from or was saved to; a missing file is no failure.
+    void remove(const AnalysisResult& result);
+
+    static JsonEncoder makeEncoder();
+    // The CSV text of the result's largest files as UTF-8. Throws PersistenceError.
+    static QByteArray exportCSV(const AnalysisResult& result);
+
+private:
+    void open(const QString& folder);
+
+    QString m_storageURL;
+    std::optional<QString> m_directoryError;
+};
