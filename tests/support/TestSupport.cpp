@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "platform/DirectoryHandle.h"
+#include "platform/DirectoryListing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -112,6 +118,51 @@ void writeFile(const QString& path, qint64 size, bool sparse)
         }
     }
     ::close(fd);
+}
+
+void removeTree(const QString& path)
+{
+    const QByteArray rootPath = QFile::encodeName(path);
+    chmod(rootPath.constData(), 0700);
+    platform::DirectoryHandle dir = platform::DirectoryHandle::openPath(rootPath.constData());
+    if (!dir.isOpen()) {
+        ::unlink(rootPath.constData());
+        return;
+    }
+    // Depth first with one open folder at a time: down by name, up by "..".
+    std::vector<std::string> stack;
+    platform::DirectoryListing listing;
+    for (;;) {
+        listing.read(dir.fd(), {.skipHidden = false, .readAttributes = true});
+        bool descended = false;
+        for (size_t i = 0; i < listing.size() && !descended; ++i) {
+            const char* name = listing.cName(i);
+            if (listing[i].kind != platform::EntryKind::directory) {
+                unlinkat(dir.fd(), name, 0);
+                continue;
+            }
+            fchmodat(dir.fd(), name, 0700, 0);
+            platform::DirectoryHandle child = platform::DirectoryHandle::openChild(dir.fd(), name);
+            if (child.isOpen()) {
+                stack.emplace_back(name);
+                dir = std::move(child);
+                descended = true;
+            } else {
+                unlinkat(dir.fd(), name, AT_REMOVEDIR);
+            }
+        }
+        if (descended)
+            continue;
+        if (stack.empty())
+            break;
+        dir = platform::DirectoryHandle(openat(dir.fd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!dir.isOpen())
+            return;
+        unlinkat(dir.fd(), stack.back().c_str(), AT_REMOVEDIR);
+        stack.pop_back();
+    }
+    dir.close();
+    rmdir(rootPath.constData());
 }
 
 }  // namespace testsupport

@@ -26,4 +26,8 @@ void handToUnprivileged(const QString& path);
 // Writes `size` bytes (or a sparse file of that size when `sparse`) at `path`.
 void writeFile(const QString& path, qint64 size, bool sparse = false);
 
+// Removes the tree at `path` and `path` itself, however deep (paths beyond
+// PATH_MAX) and whatever permissions its folders have, without following links.
+void removeTree(const QString& path);
+
 }  // namespace testsupport

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// One folder's entries, read through its descriptor with getdents64 and
+// examined with statx (fstatat where statx is missing), never following a
+// symbolic link and never opening an entry: FIFOs, sockets and devices are
+// only examined. Names are raw bytes (any bytes but "/" and NUL, valid UTF-8
+// or not). A listing is a reusable scratch object: keep one per thread and
+// call `read` for each folder; its buffers are kept between calls.
+//
+//   platform::DirectoryHandle dir = platform::DirectoryHandle::openPath("/srv");
+//   platform::DirectoryListing listing;
+//   if (listing.read(dir.fd()) == 0)
+//       for (size_t i = 0; i < listing.size(); ++i)
+//           use(listing.name(i), listing[i]);            // sorted by name
+//   auto sub = platform::DirectoryHandle::openChild(dir.fd(), listing.cName(i));
+namespace platform {
+
+enum class EntryKind : std::uint8_t {
+    unknown,    // no attributes and no type from getdents64
+    file,       // regular file
+    directory,
+    symlink,
+    other,      // FIFO, socket, character or block device
+};
+
+struct ListedEntry {
+    std::uint32_t nameOffset = 0;  // into the listing's name arena
+    std::uint16_t nameLength = 0;
+    EntryKind kind = EntryKind::unknown;
+    // False when statx failed (no search permission on the folder, the entry
+    // vanished...): then only `kind` (from getdents64) is known.
+    bool hasAttributes = false;
+    std::int64_t size = 0;  // st_size, clamped to the signed 64-bit range
+    std::int64_t mtimeSeconds = 0;
+    std::uint32_t mtimeNanoseconds = 0;
+    std::uint64_t device = 0;  // makedev(major, minor) of the entry itself
+    std::uint64_t inode = 0;
+};
+
+class DirectoryListing
+{
+public:
+    struct Options {
+        bool skipHidden = true;       // leave out names beginning with "."
+        bool readAttributes = true;   // statx each entry (else kind from d_type only)
+    };
+
+    // Reads every entry of the open folder `dirFd` (from its start, whatever
+    // was read of it before) except "." and "..",
+    // sorted bytewise (unsigned bytes, shorter prefix first) by name.
+    // Returns 0, or the errno of a failed getdents64; the entries read before
+    // the failure are kept (sorted). A folder removed while open reads empty.
+    int read(int dirFd, Options options);
+    int read(int dirFd) { return read(dirFd, Options{}); }
+
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const ListedEntry& operator[](size_t i) const { return m_entries[i]; }
+    const std::vector<ListedEntry>& entries() const { return m_entries; }
+    std::string_view name(size_t i) const
+    {
+        return std::string_view(m_names.data() + m_entries[i].nameOffset, m_entries[i].nameLength);
+    }
+    // The name NUL-terminated, ready for openat/statx relative to the folder.
+    const char* cName(size_t i) const { return m_names.data() + m_entries[i].nameOffset; }
+
+    // Reads the attributes of `name` in the open folder `dirFd` (no link
+    // following, no automount) into `entry`; false (and hasAttributes false)
+    // when that fails.
+    static bool examine(int dirFd, const char* name, ListedEntry& entry);
+
+private:
+    std::vector<ListedEntry> m_entries;
+    std::vector<ListedEntry> m_scratch;
+    std::vector<char> m_names;
+    std::vector<char> m_buffer;
+};
+
+}  // namespace platform
