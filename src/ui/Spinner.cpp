@@ -60,8 +60,8 @@ void Spinner::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(width(), height());
     const qreal outer = side / 2.0;
-    const qreal inner = outer * 0.45;
-    const qreal pen = std::max<qreal>(1.5, side / 9.0);
+    const qreal inner = outer * 0.5;
+    const qreal pen = std::max<qreal>(1.2, side / 12.0);
     const QColor base = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
     p.translate(width() / 2.0, height() / 2.0);
     for (int i = 0; i < kSpokes; ++i) {

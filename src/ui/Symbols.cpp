@@ -83,8 +83,8 @@ constexpr SymbolRow kTable[] = {
     {"hourglass", 0xe88b}, // hourglass_empty
     {"house.fill", 0xe88a}, // home
     {"info.circle.fill", 0xe88e}, // info
-    {"internaldrive", 0xe1c2}, // sd_storage
-    {"internaldrive.fill", 0xe1c2}, // sd_storage
+    {"internaldrive", 0xe875}, // dns
+    {"internaldrive.fill", 0xe875}, // dns
     {"keyboard.fill", 0xe312}, // keyboard
     {"lightbulb.fill", 0xe0f0}, // lightbulb
     {"list.bullet.rectangle", 0xe0ee}, // list_alt
@@ -237,7 +237,9 @@ QFont Symbols::font(qreal pixelSize)
 qreal Symbols::pixelSizeFor(const QFont& textFont)
 {
     const QFontMetricsF m(textFont);
-    return std::max<qreal>(8.0, std::round(m.height()));
+    // The glyphs leave a margin inside their square; a little larger than the
+    // line height makes them stand as tall as the text beside them.
+    return std::max<qreal>(8.0, std::round(m.height() * 1.2));
 }
 
 void Symbols::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color)
