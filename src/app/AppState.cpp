@@ -1,22 +1,65 @@
 #include "app/AppState.h"
 
+#include "model/ScanError.h"
 #include "services/PersistenceService.h"
 
-// The scan flow (startScan, cancelScan, the scan and poll tasks, saving and
-// deleting) is still to come; what stands here are the fields and their
-// notification rules.
-class ScanTask
+#if __has_include("services/FileSystemScanner.h")
+#include "services/FileSystemScanner.h"
+#define CORVELLIAN_HAS_FILE_SYSTEM_SCANNER 1
+#endif
+
+#include <QMetaObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+#ifndef CORVELLIAN_HAS_FILE_SYSTEM_SCANNER
+// Stands in for the file-system scanner in builds that lack it.
+class UnavailableScanner : public Scanner
 {
+public:
+    AnalysisResult scan(const QString&) override { throw Error(QStringLiteral("Scanning is not available")); }
+    void cancel() override {}
+    std::optional<ScanProgress> currentProgress() const override { return std::nullopt; }
 };
+#endif
+
+std::shared_ptr<Scanner> makeFileSystemScanner()
+{
+#ifdef CORVELLIAN_HAS_FILE_SYSTEM_SCANNER
+    return std::make_shared<FileSystemScanner>();
+#else
+    return std::make_shared<UnavailableScanner>();
+#endif
+}
+
+}  // namespace
 
 AppState::AppState(QObject* parent) : AppState(Dependencies{}, parent) {}
 
-AppState::AppState(Dependencies dependencies, QObject* parent) : QObject(parent), m_deps(std::move(dependencies))
+AppState::AppState(Dependencies dependencies, QObject* parent)
+    : QObject(parent), m_deps(std::move(dependencies)), m_pollTimer(new QTimer(this))
 {
+    if (!m_deps.makeScanner)
+        m_deps.makeScanner = makeFileSystemScanner;
+    m_pollTimer->setInterval(kPollIntervalMs);
+    m_pollTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_pollTimer, &QTimer::timeout, this, &AppState::pollProgress);
     loadHistory();
 }
 
-AppState::~AppState() = default;
+AppState::~AppState()
+{
+    // Quitting during a scan: stop every worker and wait for it, so no scanner
+    // runs on into a destroyed state. Their queued outcomes die with this object.
+    m_pollTimer->stop();
+    for (const auto& task : m_liveTasks)
+        task->cancel();
+    for (const auto& task : m_liveTasks)
+        task->join();
+}
 
 PersistenceService& AppState::store() const { return m_deps.store ? *m_deps.store : PersistenceService::shared(); }
 
@@ -104,9 +147,113 @@ void AppState::saveResult(const AnalysisResult& result)
     }
 }
 
-void AppState::startScan(const QUrl&) {}
+void AppState::startScan(const QUrl& url)
+{
+    if (m_currentScanTask)
+        m_currentScanTask->cancel();
+    if (m_currentScanner)
+        m_currentScanner->cancel();
+    // The old scan's poll ends here, not when its worker gets round to
+    // stopping: it must never write into the new scan's screen.
+    stopPolling();
 
-void AppState::cancelScan() {}
+    setCurrentView(AppView::scanning);
+    setIsScanning(true);
+    setScanProgress(std::nullopt);
+
+    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    auto task = std::make_shared<ScanTask>(++m_scanGeneration, path);
+    setCurrentScanTask(task);
+    // The task runs once control is back in the event loop.
+    QMetaObject::invokeMethod(this, [this, weak = std::weak_ptr<ScanTask>(task)] {
+        if (auto t = weak.lock())
+            runScan(t);
+    }, Qt::QueuedConnection);
+}
+
+void AppState::runScan(const std::shared_ptr<ScanTask>& task)
+{
+    // Cancelled (or replaced) before it began: no scanner, no folder access.
+    if (task->isCancelled())
+        return;
+
+    std::shared_ptr<Scanner> scanner = m_deps.makeScanner();
+    setCurrentScanner(scanner);
+    m_liveTasks.push_back(task);
+    task->start(scanner, this, [this, weak = std::weak_ptr<ScanTask>(task)](ScanTask::Outcome outcome) {
+        if (auto t = weak.lock())
+            finishScan(t, std::move(outcome));
+    });
+
+    m_polledScanner = scanner;
+    pollProgress();
+    m_pollTimer->start();
+}
+
+void AppState::pollProgress()
+{
+    if (!m_polledScanner)
+        return;
+    if (std::optional<ScanProgress> progress = m_polledScanner->currentProgress())
+        setScanProgress(std::move(progress));
+}
+
+void AppState::stopPolling()
+{
+    m_pollTimer->stop();
+    m_polledScanner.reset();
+}
+
+void AppState::finishScan(const std::shared_ptr<ScanTask>& task, ScanTask::Outcome outcome)
+{
+    task->join();
+    m_liveTasks.erase(std::remove(m_liveTasks.begin(), m_liveTasks.end(), task), m_liveTasks.end());
+    if (m_polledScanner == task->scanner())
+        stopPolling();
+
+    // Only the latest scan may write its final progress: a replaced one would
+    // overwrite the screen of the scan that replaced it.
+    const bool latest = task->generation() == m_scanGeneration;
+
+    if (outcome.result) {
+        if (latest) {
+            if (std::optional<ScanProgress> progress = task->scanner()->currentProgress())
+                setScanProgress(std::move(progress));
+        }
+        if (task->isCancelled())
+            return;
+        setCurrentResult(std::move(outcome.result));
+        saveResult(*m_currentResult);
+        setIsScanning(false);
+        setCurrentView(AppView::dashboard);
+        setCurrentScanner(nullptr);
+        return;
+    }
+
+    if (task->isCancelled())
+        return;
+    setError(AppError::scanFailed(outcome.error.value_or(Error(QStringLiteral("Unknown error")))));
+    setIsScanning(false);
+    setCurrentView(AppView::landing);
+    setCurrentScanner(nullptr);
+}
+
+void AppState::cancelScan()
+{
+    if (m_currentScanTask) {
+        m_currentScanTask->cancel();
+        setCurrentScanTask(nullptr);
+    }
+    if (m_currentScanner) {
+        m_currentScanner->cancel();
+        setCurrentScanner(nullptr);
+    }
+    stopPolling();
+    setIsScanning(false);
+    setCurrentView(AppView::landing);
+}
 
 void AppState::deleteResult(const AnalysisResult& result)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppView.h"
+#include "app/ScanTask.h"
 #include "model/AnalysisResult.h"
 #include "model/AppError.h"
 #include "model/ScanProgress.h"
@@ -15,7 +16,7 @@
 #include <vector>
 
 class PersistenceService;
-class ScanTask;
+class QTimer;
 
 // The one coordinator of the running application: which screen is shown, the
 // result on show, the history, the running scan and the pending error.
@@ -30,9 +31,12 @@ class AppState : public QObject
     Q_OBJECT
 
 public:
+    // How often the running scan's progress is copied into scanProgress.
+    static constexpr int kPollIntervalMs = 120;
+
     // What the state is built on; tests replace both.
     struct Dependencies {
-        // Makes a new scanner for every scan.
+        // Makes a new scanner for every scan. Empty means FileSystemScanner.
         std::function<std::shared_ptr<Scanner>()> makeScanner;
         // The history store; not owned. Null means PersistenceService::shared().
         PersistenceService* store = nullptr;
@@ -68,7 +72,8 @@ public:
     // The scanner of the running scan, absent otherwise.
     const std::shared_ptr<Scanner>& currentScanner() const { return m_currentScanner; }
 
-    // Starts a scan of the folder at `url` (a local file URL), replacing a running one.
+    // Starts a scan of the folder at `url` (a local file URL), replacing a running
+    // one. The scan itself starts once control is back in the event loop.
     void startScan(const QUrl& url);
     // Stops the running scan and returns to the landing screen.
     void cancelScan();
@@ -96,6 +101,11 @@ private:
     void setCurrentScanner(std::shared_ptr<Scanner> scanner);
     PersistenceService& store() const;
 
+    void runScan(const std::shared_ptr<ScanTask>& task);
+    void finishScan(const std::shared_ptr<ScanTask>& task, ScanTask::Outcome outcome);
+    void pollProgress();
+    void stopPolling();
+
     Dependencies m_deps;
     AppView m_currentView = AppView::landing;
     std::optional<AnalysisResult> m_currentResult;
@@ -106,4 +116,12 @@ private:
     std::optional<AppError> m_error;
     std::shared_ptr<ScanTask> m_currentScanTask;
     std::shared_ptr<Scanner> m_currentScanner;
+
+    // The generation of the latest startScan; a task of an older one is superseded.
+    quint64 m_scanGeneration = 0;
+    // Every task whose worker may still run, joined at destruction.
+    std::vector<std::shared_ptr<ScanTask>> m_liveTasks;
+    // The poll of the current scan's scanner, on the GUI thread.
+    QTimer* m_pollTimer = nullptr;
+    std::shared_ptr<Scanner> m_polledScanner;
 };
