@@ -1,12 +1,14 @@
 #include "services/PersistenceService.h"
 
+#include "model/ResultJson.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 // Placeholder implementation: the store itself is still to be written.
 
-QByteArray JsonEncoder::encode(const AnalysisResult&) const { return {}; }
-QByteArray JsonEncoder::encode(const FolderInfo&) const { return {}; }
+QByteArray JsonEncoder::encode(const AnalysisResult& result) const { return ResultJson::encode(result); }
+QByteArray JsonEncoder::encode(const FolderInfo& folder) const { return ResultJson::encode(folder); }
 
 PersistenceService& PersistenceService::shared()
 {

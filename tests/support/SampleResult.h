@@ -1,0 +1,120 @@
+#pragma once
+
+// A result that touches every part of the JSON form: all twelve categories,
+// every insight type, depths 1, 2 and 10, the empty extension, awkward names
+// and values at the 64-bit limits.
+
+#include "model/AnalysisResult.h"
+
+#include <QTimeZone>
+
+#include <limits>
+
+namespace testsupport {
+
+inline FileInfo sampleFile(const QString& path, qint64 size, const QString& ext, FileCategory category)
+{
+    FileInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.size = size;
+    f.fileExtension = ext;
+    f.category = category;
+    f.depth = path.count(QLatin1Char('/')) - 2;
+    f.modificationDate = QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), QTimeZone::utc());
+    return f;
+}
+
+inline AnalysisResult sampleResult(int largestFiles = 5)
+{
+    AnalysisResult r;
+    r.scanDate = QDateTime(QDate(2025, 3, 1), QTime(14, 5, 9), QTimeZone::utc());
+    r.rootPath = QStringLiteral("/home/user/Projects");
+    r.rootName = QStringLiteral("Projects");
+    r.totalSize = std::numeric_limits<qint64>::max();
+    r.fileCount = 1234567;
+    r.folderCount = 0;
+    r.maxDepth = 10;
+    r.scanDuration = 12.345678901234567;
+    for (FileCategory c : allFileCategories()) {
+        CategoryStats s;
+        s.category = c;
+        s.fileCount = 3;
+        s.totalSize = 1000 * (int(c) + 1);
+        s.extensions = {QStringLiteral("a%1").arg(int(c)), QString()};
+        r.categoryBreakdown.push_back(s);
+    }
+    const QString names[] = {
+        QStringLiteral("plain.txt"),      QStringLiteral("comma,name.pdf"), QStringLiteral("quote\"name.ts"),
+        QStringLiteral("line\nfeed.key"), QStringLiteral("tab\tand\\slash"), QStringLiteral("caf\u00e9 \U0001F600.sql"),
+    };
+    for (int i = 0; i < largestFiles; ++i) {
+        const QString name = names[i % 6];
+        FileInfo f = sampleFile(QStringLiteral("/home/user/Projects/sub/") + name, 1000000 - i,
+                                name.section(QLatin1Char('.'), -1), allFileCategories()[size_t(i % 12)]);
+        f.isDirectory = i == 3;
+        if (i == 1)
+            f.size = std::numeric_limits<qint64>::min();
+        r.largestFiles.push_back(f);
+    }
+    r.depthDistribution[1] = {5, 2, 100};
+    r.depthDistribution[2] = {-1, 0, std::numeric_limits<qint64>::max()};
+    r.depthDistribution[10] = {1, 1, 1};
+    const QString exts[] = {QString(), QStringLiteral("pdf"), QStringLiteral("a,b\"c")};
+    for (const QString& e : exts) {
+        ExtensionStats s;
+        s.ext = e;
+        s.category = e == QStringLiteral("pdf") ? FileCategory::documents : FileCategory::other;
+        s.fileCount = 7;
+        s.totalSize = 700;
+        r.extensionStats[e] = s;
+    }
+    for (PatternInsight::InsightType t : allInsightTypes()) {
+        PatternInsight p;
+        p.type = t;
+        p.title = QStringLiteral("Title ") + rawValue(t);
+        p.description = QStringLiteral("One sentence.");
+        p.affectedSize = 42;
+        p.affectedCount = std::numeric_limits<qint64>::min();
+        if (t == PatternInsight::InsightType::oldFiles)
+            p.paths = {QStringLiteral("/a"), QStringLiteral("/b")};
+        r.insights.push_back(p);
+    }
+    return r;
+}
+
+// A small tree: root with two children, the first of which has one child.
+inline FolderInfo sampleTree()
+{
+    FolderInfo grandchild;
+    grandchild.path = QStringLiteral("/r/a/x");
+    grandchild.name = QStringLiteral("x");
+    grandchild.totalSize = 10;
+    grandchild.fileCount = 1;
+    grandchild.depth = 2;
+    grandchild.color = FolderInfo::FolderColor::cyan;
+    FolderInfo a;
+    a.path = QStringLiteral("/r/a");
+    a.name = QStringLiteral("a");
+    a.totalSize = 30;
+    a.fileCount = 3;
+    a.depth = 1;
+    a.color = FolderInfo::FolderColor::teal;
+    a.childFolders.push_back(grandchild);
+    FolderInfo b;
+    b.path = QStringLiteral("/r/b");
+    b.name = QStringLiteral("b");
+    b.totalSize = 20;
+    b.fileCount = 2;
+    b.depth = 1;
+    b.color = FolderInfo::FolderColor::mint;
+    FolderInfo root;
+    root.path = QStringLiteral("/r");
+    root.name = QStringLiteral("r");
+    root.totalSize = 60;
+    root.fileCount = 6;
+    root.childFolders = {a, b};
+    return root;
+}
+
+}  // namespace testsupport
