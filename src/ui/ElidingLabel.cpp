@@ -52,7 +52,7 @@ QSize ElidingLabel::sizeHint() const
 {
     const QFontMetrics m = fontMetrics();
     const QMargins cm = contentsMargins();
-    return {m.horizontalAdvance(m_safe) + cm.left() + cm.right() + 1, m.height() + cm.top() + cm.bottom()};
+    return {m.horizontalAdvance(m_safe) + cm.left() + cm.right() + 1, lineHeight() + cm.top() + cm.bottom()};
 }
 
 QSize ElidingLabel::minimumSizeHint() const
@@ -61,7 +61,14 @@ QSize ElidingLabel::minimumSizeHint() const
     const QMargins cm = contentsMargins();
     const int width = m_mode == Qt::ElideNone ? sizeHint().width()
                                               : m.horizontalAdvance(QChar(0x2026)) + cm.left() + cm.right();
-    return {width, m.height() + cm.top() + cm.bottom()};
+    return {width, lineHeight() + cm.top() + cm.bottom()};
+}
+
+int ElidingLabel::lineHeight() const
+{
+    // One pixel above and below the font's box, so that underscores and
+    // accents that touch its edges are not cut off by rounding.
+    return fontMetrics().height() + 2;
 }
 
 void ElidingLabel::paintEvent(QPaintEvent*)

@@ -35,6 +35,7 @@ protected:
 
 private:
     void updateTip();
+    int lineHeight() const;
 
     QString m_text;
     QString m_safe;

@@ -15,8 +15,8 @@ class QPainter;
 // the ways to draw one tinted at any size.
 //
 // Convention: a symbol name in code is a string literal given directly to
-// Symbols::icon / pixmap / paint / name / contains, to the SymbolLabel
-// constructor or to SymbolLabel::setSymbol. A name kept in a table before it is
+// Symbols::icon / pixmap / paint / name / contains, to the SymbolLabel or
+// SymbolTextLabel constructor or to setSymbol. A name kept in a table before it is
 // drawn is wrapped in Symbols::name, the literal inside it. The symbol test reads the sources
 // for these uses and fails on a name the table lacks.
 class Symbols
@@ -30,6 +30,7 @@ public:
     static char32_t codepoint(const QString& name);
     // Identity; marks a symbol name written in code for the symbol test.
     static QString name(const char* literal) { return QString::fromLatin1(literal); }
+    static QString name(const QString& literal) { return literal; }
 
     // The family of the embedded icon font (loaded on first use).
     static QString fontFamily();

@@ -75,7 +75,8 @@ TEST(ElidingLabelTest, ShowsMarkupAndControlCharactersLiterally)
     EXPECT_EQ(label.displayedText(), QStringLiteral("<b>bold</b>\\nsecond line"));
     EXPECT_EQ(label.text(), QStringLiteral("<b>bold</b>\nsecond line"));
     // One line high, and as wide as the literal tags.
-    EXPECT_EQ(label.sizeHint().height(), label.fontMetrics().height());
+    EXPECT_GE(label.sizeHint().height(), label.fontMetrics().height());
+    EXPECT_LT(label.sizeHint().height(), 2 * label.fontMetrics().height());
     EXPECT_GE(label.sizeHint().width(),
               label.fontMetrics().horizontalAdvance(QStringLiteral("<b>bold</b>\\nsecond line")));
 

@@ -41,7 +41,7 @@ int inkedPixels(const QImage& image)
 QSet<QString> symbolUses(const QString& source)
 {
     static const QRegularExpression direct(
-        QStringLiteral(R"re((?:Symbols::(?:icon|pixmap|name|contains|codepoint)|SymbolLabel|setSymbol)\s*[({]\s*)re"
+        QStringLiteral(R"re((?:Symbols::(?:icon|pixmap|name|contains|codepoint)|SymbolLabel|SymbolTextLabel|setSymbol)>?\s*[({]\s*)re"
                        R"re((?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*|u8?)?"([^"\\]*)")re"));
     static const QRegularExpression painted(
         QStringLiteral(R"re(Symbols::paint\s*\([^;"]*"([^"\\]*)")re"));
@@ -149,6 +149,8 @@ TEST(SymbolsTest, SourceScanFindsEveryUseConvention)
         {R"src({Symbols::name("speedometer"), "Performance"}, {Symbols::name("bolt.fill"), "x"})src",
          {"speedometer", "bolt.fill"}},
         {R"src(SymbolLabel{"eye"})src", {"eye"}},
+        {R"src(auto* l = new SymbolTextLabel("internaldrive", formatByteCount(n));)src", {"internaldrive"}},
+        {R"src(std::make_unique<SymbolTextLabel>(u"doc"_s, text))src", {"doc"}},
         {R"src(Theme::color("blue"); QString s = "not.a.symbol";)src", {}},
     };
     for (const Case& c : cases) {

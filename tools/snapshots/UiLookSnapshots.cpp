@@ -5,6 +5,7 @@
 #include "ui/ElidingLabel.h"
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
+#include "ui/SymbolTextLabel.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -126,6 +127,22 @@ CardFrame* emphasisCard()
     auto* head = new ElidingLabel(QStringLiteral("<b>not bold</b>\nline\tfeed and tab in a name, shown from its end"),
                                   Qt::ElideLeft);
     card->contentLayout()->addWidget(head);
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(Theme::kPadding);
+    for (const auto& [symbol, text] : {std::pair{Symbols::name("internaldrive"), QStringLiteral("1.2 GB")},
+                                       std::pair{Symbols::name("doc"), QStringLiteral("12,345 files")},
+                                       std::pair{Symbols::name("folder"), QStringLiteral("7 subfolders")}}) {
+        auto* fact = new SymbolTextLabel(symbol, text);
+        fact->setFont(Theme::font(S::caption));
+        fact->setTextColor(Theme::secondary());
+        facts->addWidget(fact);
+    }
+    auto* tinted = new SymbolTextLabel(QStringLiteral("folder.fill"), QStringLiteral("node_modules"));
+    tinted->setSymbolColor(Theme::color(QStringLiteral("teal")));
+    tinted->setFont(Theme::font(S::caption, QFont::Medium));
+    facts->addWidget(tinted);
+    facts->addStretch(1);
+    card->contentLayout()->addLayout(facts);
     auto* spinRow = new QHBoxLayout;
     spinRow->setSpacing(Theme::kSpacing);
     spinRow->addWidget(new Spinner(16));
