@@ -9,6 +9,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,20 +182,54 @@ CardFrame* coloursCard()
     return card;
 }
 
-std::unique_ptr<QWidget> buildCards()
+// A dark desktop palette for as long as the widget lives; the snapshot is
+// taken before it is destroyed.
+class DarkScope : public QWidget
 {
-    auto root = std::make_unique<QWidget>();
+public:
+    DarkScope() : m_saved(QApplication::palette())
+    {
+        QPalette p = m_saved;
+        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x1E1E1E}, std::pair{QPalette::WindowText, 0xF0F0F0},
+                                 std::pair{QPalette::Base, 0x2A2A2A}, std::pair{QPalette::Text, 0xF0F0F0},
+                                 std::pair{QPalette::Button, 0x3A3A3A}, std::pair{QPalette::ButtonText, 0xF0F0F0}})
+            p.setColor(role, QColor::fromRgb(QRgb(rgb)));
+        QApplication::setPalette(p);
+        setPalette(p);
+    }
+    ~DarkScope() override { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+void fillCards(QWidget* root)
+{
     root->setAutoFillBackground(true);
-    auto* h = new QHBoxLayout(root.get());
+    auto* h = new QHBoxLayout(root);
     h->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
     h->setSpacing(Theme::kPadding);
     h->addWidget(stylesCard(), 1, Qt::AlignTop);
     h->addWidget(emphasisCard(), 1);
     h->addWidget(coloursCard(), 1, Qt::AlignTop);
+}
+
+std::unique_ptr<QWidget> buildCards()
+{
+    auto root = std::make_unique<QWidget>();
+    fillCards(root.get());
+    return root;
+}
+
+std::unique_ptr<QWidget> buildDarkCards()
+{
+    auto root = std::make_unique<DarkScope>();
+    fillCards(root.get());
     return root;
 }
 
 SnapshotRegistrar symbols({QStringLiteral("ui-symbols.png"), {1500, 1000}, buildSymbols, {}});
 SnapshotRegistrar cards({QStringLiteral("ui-cards.png"), {1100, 560}, buildCards, {}});
+SnapshotRegistrar darkCards({QStringLiteral("ui-cards-dark.png"), {1100, 560}, buildDarkCards, {}});
 
 } // namespace
