@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QVariantAnimation;
+
+// A small painted bar chart: a plot area on a faint rounded background, a
+// dashed value grid, axis labels (optionally led by a symbol), bars with
+// rounded corners, optional annotations at the bar ends, and a grow-in
+// animation. With hover slices on, the pointer's position picks a bar by
+// dividing the whole widget into equal slices.
+//
+// The geometry is kept in static functions of plain numbers so that it can be
+// tested without painting.
+class BarChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // horizontal: categories from top to bottom, bars grow to the right.
+    // vertical: categories from left to right, bars grow upwards.
+    enum class Orientation { horizontal, vertical };
+
+    struct Bar {
+        QString label;          // the category-axis text
+        QString symbol;         // a symbol name drawn before the label, or empty
+        QColor symbolColor;     // the symbol's tint
+        double value = 0;       // the bar's length in value units
+        QColor color;           // the fill (at the bar's end when a gradient is set)
+        QColor gradientStart;   // when valid, the fill runs from this at the base to `color`
+        double opacity = 1;     // the whole bar's opacity
+        QString annotation;     // shown past the bar's end once the chart has grown
+    };
+
+    // The value axis: tick positions from 0 up to `domainMax` (the largest tick).
+    struct ValueAxis {
+        std::vector<double> ticks;
+        double domainMax = 1;
+    };
+
+    explicit BarChart(Orientation orientation, QWidget* parent = nullptr);
+    ~BarChart() override;
+
+    void setBars(std::vector<Bar> bars);
+    const std::vector<Bar>& bars() const { return m_bars; }
+
+    // The tick label text; the byte-count text unless replaced.
+    void setValueFormatter(std::function<QString(double)> formatter);
+    // Whether the value ticks must be whole numbers (counts).
+    void setIntegralTicks(bool integral);
+
+    // Bars are drawn at zero until the chart has grown; `animateIn` grows them
+    // once, easing out over `durationMs` (through AnimationSwitch), and shows
+    // the annotations. Later calls do nothing.
+    void animateIn(int durationMs);
+    bool hasGrown() const { return m_grown; }
+    // The share of each bar's length drawn right now (0 before growing, 1 after).
+    double growth() const { return m_growth; }
+
+    // When on, moving the pointer over the widget reports the slice under it.
+    void setHoverSlices(bool on);
+    // Reports the pointer's position inside the widget, as the slice rule sees it.
+    void hoverAt(double x);
+    void hoverLeft();
+
+    // Geometry of the current size and bars, as painted.
+    QRectF plotRect() const;
+    QRectF barRect(int index) const;
+    ValueAxis valueAxis() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // --- pure geometry -------------------------------------------------
+    // Ticks 0, s, 2s, ... up to the first multiple of a 1-2-5 step s at or
+    // above `maxValue`, at most five intervals. Non-positive or non-finite
+    // maxima give the single tick 0 and a domain of 1.
+    static ValueAxis niceAxis(double maxValue, bool integral);
+    // The slice of `count` equal slices across `width` that `x` falls in:
+    // trunc(x / width * count) when that lies in [0, count), else nothing,
+    // also when the quotient is not finite. Never converts an out-of-range
+    // double to an integer.
+    static std::optional<int> sliceIndex(double x, double width, int count);
+    // The rectangle of bar `index` of `count` inside `plot`, its length being
+    // `value` / `domainMax` of the plot's extent less `reservedEnd` (room kept
+    // for annotations), times `growth`. Lengths are clamped to [0, extent].
+    static QRectF barGeometry(const QRectF& plot, Orientation orientation, int index, int count, double value,
+                              double domainMax, double reservedEnd, double growth);
+    // The position of `value` along the value axis, measured from the plot's base.
+    static double valueOffset(double value, double domainMax, double extent);
+
+signals:
+    // The bar slice under the pointer changed; -1 when the pointer left.
+    // Positions outside every slice report nothing.
+    void hoveredSliceChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Metrics {
+        QRectF plot;
+        double reservedEnd = 0;
+        ValueAxis axis;
+    };
+    Metrics metrics() const;
+    QFont axisFont() const;
+    QFont labelFont() const;
+    QFont annotationFont() const;
+    double categoryLabelWidth() const;
+    double valueLabelWidth(const ValueAxis& axis) const;
+    double maxAnnotationExtent() const;
+    QString valueText(double value) const;
+    static void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color);
+
+    Orientation m_orientation;
+    std::vector<Bar> m_bars;
+    std::function<QString(double)> m_formatter;
+    bool m_integral = false;
+    bool m_grown = false;
+    double m_growth = 0;
+    bool m_hoverSlices = false;
+    QVariantAnimation* m_animation = nullptr;
+};

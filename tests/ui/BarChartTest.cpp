@@ -1,0 +1,216 @@
+#include "ui/BarChart.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMax = std::numeric_limits<double>::max();
+
+TEST(BarChartSliceIndex, MapsThePointerToEqualSlicesOfTheWholeWidth)
+{
+    struct Case {
+        double x;
+        double width;
+        int count;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {0, 300, 3, 0},
+        {99, 300, 3, 0},
+        {99.999, 300, 3, 0},
+        {100, 300, 3, 1},
+        {250, 300, 3, 2},
+        {299.999, 300, 3, 2},
+        {300, 300, 3, std::nullopt},  // the trailing edge is outside every slice
+        {301, 300, 3, std::nullopt},
+        {-0.5, 300, 3, 0},            // truncation toward zero gives 0
+        {-150, 300, 3, std::nullopt},
+        {50, 300, 0, std::nullopt},   // no bars
+        {50, 0, 3, std::nullopt},     // zero width: infinite quotient
+        {0, 0, 3, std::nullopt},      // 0 / 0
+        {kNaN, 300, 3, std::nullopt},
+        {kInf, 300, 3, std::nullopt},
+        {-kInf, 300, 3, std::nullopt},
+        {10, kNaN, 3, std::nullopt},
+        {10, kInf, 3, 0},
+        {kMax, 1e-300, 3, std::nullopt},   // overflows to infinity
+        {1e300, 1, 3, std::nullopt},       // finite but far beyond any int
+        {-1e300, 1, 3, std::nullopt},
+        {5e9, 1, 3, std::nullopt},
+        {1e-300, kMax, 1000000, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BarChart::sliceIndex(c.x, c.width, c.count), c.expected)
+            << "x=" << c.x << " width=" << c.width << " count=" << c.count;
+    }
+}
+
+TEST(BarChartNiceAxis, TicksRunFromZeroPastTheLargestValue)
+{
+    struct Case {
+        double maxValue;
+        bool integral;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {100, false, {0, 20, 40, 60, 80, 100}},
+        {1536, false, {0, 500, 1000, 1500, 2000}},
+        {3, true, {0, 1, 2, 3}},
+        {1, true, {0, 1}},
+        {0.5, false, {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
+        {7, true, {0, 2, 4, 6, 8}},
+        {101, true, {0, 50, 100, 150}},
+        {4096, false, {0, 1000, 2000, 3000, 4000, 5000}},
+    };
+    for (const Case& c : cases) {
+        const BarChart::ValueAxis axis = BarChart::niceAxis(c.maxValue, c.integral);
+        ASSERT_EQ(axis.ticks.size(), c.ticks.size()) << c.maxValue;
+        for (size_t i = 0; i < c.ticks.size(); ++i)
+            EXPECT_NEAR(axis.ticks[i], c.ticks[i], 1e-9) << c.maxValue << " tick " << i;
+        EXPECT_DOUBLE_EQ(axis.domainMax, c.ticks.back());
+    }
+}
+
+TEST(BarChartNiceAxis, EmptyOrUnusableMaximaGiveOneTickAndAUnitDomain)
+{
+    for (double v : {0.0, -5.0, kNaN, kInf, -kInf}) {
+        const BarChart::ValueAxis axis = BarChart::niceAxis(v, false);
+        EXPECT_EQ(axis.ticks, std::vector<double>{0}) << v;
+        EXPECT_EQ(axis.domainMax, 1) << v;
+    }
+}
+
+TEST(BarChartNiceAxis, HugeMaximaStayFiniteAndFew)
+{
+    for (double v : {9.2e18, 1e308, kMax, 1e-300}) {
+        const BarChart::ValueAxis axis = BarChart::niceAxis(v, false);
+        ASSERT_FALSE(axis.ticks.empty());
+        EXPECT_LE(axis.ticks.size(), 7u) << v;
+        for (size_t i = 1; i < axis.ticks.size(); ++i) {
+            EXPECT_TRUE(std::isfinite(axis.ticks[i]));
+            EXPECT_GT(axis.ticks[i], axis.ticks[i - 1]);
+        }
+        EXPECT_TRUE(std::isfinite(axis.domainMax));
+        EXPECT_GE(axis.domainMax, v);
+    }
+}
+
+TEST(BarChartGeometry, BarLengthFollowsValueGrowthAndReservedRoom)
+{
+    const QRectF plot(100, 0, 300, 200);  // 4 horizontal slots of 50
+    struct Case {
+        double value;
+        double growth;
+        double reserved;
+        double length;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0},
+        {50, 1, 0, 150},
+        {100, 1, 0, 300},
+        {100, 1, 60, 240},
+        {250, 1, 0, 300},   // beyond the domain: capped at the plot
+        {100, 0, 0, 0},     // before the grow-in
+        {100, 0.5, 0, 150},
+        {100, 7, 0, 300},   // growth past 1 counts as 1
+        {-10, 1, 0, 0},
+        {kNaN, 1, 0, 0},
+        {kInf, 1, 0, 0},    // a value that is not a number of bytes draws nothing
+        {100, 1, 500, 0},   // more room reserved than there is
+    };
+    for (const Case& c : cases) {
+        const QRectF r =
+            BarChart::barGeometry(plot, BarChart::Orientation::horizontal, 1, 4, c.value, 100, c.reserved, c.growth);
+        EXPECT_DOUBLE_EQ(r.width(), c.length) << c.value << " growth " << c.growth << " reserved " << c.reserved;
+        EXPECT_DOUBLE_EQ(r.left(), 100);
+        EXPECT_DOUBLE_EQ(r.center().y(), 75);  // centred in its slot
+        EXPECT_LE(r.height(), 50);
+    }
+}
+
+TEST(BarChartGeometry, VerticalBarsStandOnThePlotBaseInTheirSlots)
+{
+    const QRectF plot(40, 10, 300, 100);
+    for (int i = 0; i < 3; ++i) {
+        const QRectF r = BarChart::barGeometry(plot, BarChart::Orientation::vertical, i, 3, 25, 100, 0, 1);
+        EXPECT_DOUBLE_EQ(r.bottom(), 110);
+        EXPECT_DOUBLE_EQ(r.height(), 25);
+        EXPECT_DOUBLE_EQ(r.center().x(), 40 + 100 * i + 50);
+        EXPECT_GT(r.width(), 0);
+        EXPECT_LE(r.width(), 100);
+    }
+}
+
+TEST(BarChartGeometry, OutOfRangeIndicesAndEmptyPlotsGiveNoRectangle)
+{
+    const QRectF plot(0, 0, 100, 100);
+    EXPECT_TRUE(BarChart::barGeometry(plot, BarChart::Orientation::vertical, -1, 3, 1, 1, 0, 1).isNull());
+    EXPECT_TRUE(BarChart::barGeometry(plot, BarChart::Orientation::vertical, 3, 3, 1, 1, 0, 1).isNull());
+    EXPECT_TRUE(BarChart::barGeometry(plot, BarChart::Orientation::vertical, 0, 0, 1, 1, 0, 1).isNull());
+    EXPECT_TRUE(BarChart::barGeometry(QRectF(0, 0, 0, 100), BarChart::Orientation::vertical, 0, 1, 1, 1, 0, 1)
+                    .isNull());
+    EXPECT_EQ(BarChart::barGeometry(plot, BarChart::Orientation::vertical, 0, 1, 1, 0, 0, 1).height(), 0);
+}
+
+std::vector<BarChart::Bar> threeBars()
+{
+    std::vector<BarChart::Bar> bars(3);
+    for (int i = 0; i < 3; ++i) {
+        bars[size_t(i)].label = QStringLiteral("Level %1").arg(i + 1);
+        bars[size_t(i)].value = 10.0 * (i + 1);
+        bars[size_t(i)].color = Qt::magenta;
+    }
+    return bars;
+}
+
+TEST(BarChartWidget, BarsStayAtZeroUntilTheChartGrowsOnce)
+{
+    BarChart chart(BarChart::Orientation::vertical);
+    chart.setBars(threeBars());
+    chart.resize(300, 200);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chart.barRect(i).height(), 0);
+    EXPECT_FALSE(chart.hasGrown());
+    chart.animateIn(600);  // animations are off in tests: the end state shows at once
+    EXPECT_TRUE(chart.hasGrown());
+    EXPECT_EQ(chart.growth(), 1);
+    EXPECT_GT(chart.barRect(0).height(), 0);
+    EXPECT_LT(chart.barRect(0).height(), chart.barRect(2).height());
+    EXPECT_TRUE(chart.plotRect().contains(chart.barRect(2)));
+}
+
+TEST(BarChartWidget, PointerPicksSlicesOfTheWholeWidgetAndLeavingClears)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* chart = new BarChart(BarChart::Orientation::vertical, &window);
+    chart->setGeometry(0, 0, 300, 200);
+    chart->setBars(threeBars());
+    chart->setHoverSlices(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy spy(chart, &BarChart::hoveredSliceChanged);
+
+    QTest::mouseMove(chart, QPoint(250, 100));
+    QTest::mouseMove(chart, QPoint(10, 100));
+    chart->hoverAt(300);  // the trailing edge reports nothing
+    chart->hoverLeft();
+    ASSERT_GE(spy.count(), 3);
+    QList<int> seen;
+    for (const QList<QVariant>& args : spy)
+        seen.append(args.at(0).toInt());
+    EXPECT_EQ(seen.last(), -1);
+    EXPECT_TRUE(seen.contains(2));
+    EXPECT_TRUE(seen.contains(0));
+    EXPECT_FALSE(seen.contains(3));
+}
+
+}  // namespace
