@@ -1,0 +1,108 @@
+#include "dashboard/FolderAnalysisRules.h"
+
+#include "model/Formatting.h"
+
+#include <cmath>
+
+FolderAnalysisRules::Presentation FolderAnalysisRules::presentation(bool hasTree, bool isLoading)
+{
+    if (hasTree)
+        return Presentation::tree;
+    return isLoading ? Presentation::progress : Presentation::prompt;
+}
+
+std::vector<FolderInfo> FolderAnalysisRules::foldersForChart(const FolderInfo& root)
+{
+    std::vector<FolderInfo> out;
+    // An explicit stack keeps very deep trees off the call stack.
+    std::vector<const FolderInfo*> stack;
+    for (auto it = root.childFolders.rbegin(); it != root.childFolders.rend(); ++it)
+        stack.push_back(&*it);
+    while (!stack.empty()) {
+        const FolderInfo* folder = stack.back();
+        stack.pop_back();
+        FolderInfo entry;
+        entry.id = folder->id;
+        entry.path = folder->path;
+        entry.name = folder->name;
+        entry.totalSize = folder->totalSize;
+        entry.fileCount = folder->fileCount;
+        entry.depth = folder->depth;
+        entry.color = folder->color;
+        out.push_back(std::move(entry));
+        for (auto it = folder->childFolders.rbegin(); it != folder->childFolders.rend(); ++it)
+            stack.push_back(&*it);
+    }
+    return out;
+}
+
+int FolderAnalysisRules::phaseOrder(FolderTreeProgress::Phase phase)
+{
+    switch (phase) {
+    case FolderTreeProgress::Phase::enumerating:
+        return 0;
+    case FolderTreeProgress::Phase::building:
+        return 1;
+    case FolderTreeProgress::Phase::complete:
+        return 2;
+    case FolderTreeProgress::Phase::cancelled:
+        return -1;
+    }
+    return -1;
+}
+
+FolderAnalysisRules::StepState FolderAnalysisRules::stepState(Step step, FolderTreeProgress::Phase phase)
+{
+    const auto activePhase =
+        step == Step::scan ? FolderTreeProgress::Phase::enumerating : FolderTreeProgress::Phase::building;
+    const int completeAfter = step == Step::scan ? 0 : 1;
+    if (phase == activePhase)
+        return StepState::active;
+    if (phaseOrder(phase) > completeAfter)
+        return StepState::complete;
+    return StepState::pending;
+}
+
+double FolderAnalysisRules::fraction(const FolderTreeProgress& progress)
+{
+    if (progress.totalItems < 1)
+        return 0;
+    return std::min(double(progress.processedItems) / double(progress.totalItems), 1.0);
+}
+
+std::optional<QString> FolderAnalysisRules::percentText(const FolderTreeProgress& progress)
+{
+    if (progress.totalItems < 1 || progress.phase == FolderTreeProgress::Phase::enumerating)
+        return std::nullopt;
+    return QString::number(truncateToInt64(fraction(progress) * 100.0)) + QStringLiteral("%");
+}
+
+QString FolderAnalysisRules::elapsedText(const FolderTreeProgress& progress, const QDateTime& now)
+{
+    const double seconds = progress.startTime.isValid() ? double(progress.startTime.msecsTo(now)) / 1000.0 : 0.0;
+    return formatC("%.1fs elapsed", seconds);
+}
+
+std::optional<QString> FolderAnalysisRules::remainingText(const FolderTreeProgress& progress, const QDateTime& now)
+{
+    const std::optional<double> remaining = progress.estimatedTimeRemaining(now);
+    if (!remaining || !(*remaining > 0))
+        return std::nullopt;
+    return formatC("~%.0fs remaining", *remaining);
+}
+
+QString FolderAnalysisRules::currentItemSymbol(FolderTreeProgress::Phase phase)
+{
+    return phase == FolderTreeProgress::Phase::building ? QStringLiteral("folder") : QStringLiteral("doc");
+}
+
+QString FolderAnalysisRules::folderCountText(qint64 folderCount)
+{
+    return formatNumber(folderCount) + QStringLiteral(" folders to analyze");
+}
+
+QString FolderAnalysisRules::errorText(const AppError& error)
+{
+    const QString text = error.errorDescription();
+    return text.isEmpty() ? QStringLiteral("An error occurred") : text;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/AppError.h"
+#include "model/FolderInfo.h"
+#include "model/FolderTreeProgress.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The plain rules of the folder analysis section.
+struct FolderAnalysisRules {
+    enum class Presentation { tree, progress, prompt };
+    // A tree that is present wins over a running build.
+    static Presentation presentation(bool hasTree, bool isLoading);
+
+    static constexpr int kChartFolders = 15;
+    // Every folder below the root in pre-order (a folder before its
+    // subfolders, subfolders in the tree's order), the root left out. The
+    // entries carry no child lists: the chart reads only their own figures.
+    static std::vector<FolderInfo> foldersForChart(const FolderInfo& root);
+
+    // The order of a build phase: enumerating 0, building 1, complete 2, cancelled -1.
+    static int phaseOrder(FolderTreeProgress::Phase phase);
+    enum class Step { scan, build };
+    enum class StepState { active, complete, pending };
+    static StepState stepState(Step step, FolderTreeProgress::Phase phase);
+
+    // The share of the folders done: 0 with no total, at most 1.
+    static double fraction(const FolderTreeProgress& progress);
+    // "33%", truncated; absent while enumerating or with no total.
+    static std::optional<QString> percentText(const FolderTreeProgress& progress);
+    // "2.5s elapsed"
+    static QString elapsedText(const FolderTreeProgress& progress, const QDateTime& now);
+    // "~12s remaining"; absent without a positive estimate.
+    static std::optional<QString> remainingText(const FolderTreeProgress& progress, const QDateTime& now);
+    // "folder" while building, else "doc".
+    static QString currentItemSymbol(FolderTreeProgress::Phase phase);
+
+    // "1,234 folders to analyze"
+    static QString folderCountText(qint64 folderCount);
+    // The error row's text: the error's description, or "An error occurred" when it has none.
+    static QString errorText(const AppError& error);
+};
