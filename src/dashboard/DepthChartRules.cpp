@@ -1,7 +1,6 @@
 #include "dashboard/DepthChartRules.h"
 
 #include "model/Formatting.h"
-#include "ui/BarChart.h"
 
 DepthChartRules::Summary DepthChartRules::summary(const std::vector<Pair>& pairs)
 {
@@ -21,15 +20,6 @@ DepthChartRules::Summary DepthChartRules::summary(const std::vector<Pair>& pairs
 }
 
 QString DepthChartRules::levelText(qint64 depth) { return QStringLiteral("Level ") + QString::number(depth); }
-
-std::optional<qint64> DepthChartRules::hoveredDepth(const std::vector<Pair>& pairs, double x, double width,
-                                                   const std::optional<qint64>& current)
-{
-    const std::optional<int> slice = BarChart::sliceIndex(x, width, int(std::min<size_t>(pairs.size(), INT_MAX)));
-    if (!slice)
-        return current;
-    return pairs[size_t(*slice)].first;
-}
 
 double DepthChartRules::barOpacity(qint64 depth, const std::optional<qint64>& selected)
 {

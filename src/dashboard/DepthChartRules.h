@@ -25,10 +25,6 @@ struct DepthChartRules {
 
     // "Level 3"
     static QString levelText(qint64 depth);
-    // The hovered depth after the pointer moved to `x` of a hover area `width`
-    // wide: the depth of the slice under it, else the current one.
-    static std::optional<qint64> hoveredDepth(const std::vector<Pair>& pairs, double x, double width,
-                                             const std::optional<qint64>& current);
     // 1 with no selection or for the selected depth, else 0.4.
     static double barOpacity(qint64 depth, const std::optional<qint64>& selected);
     // The pair whose figures the detail panel shows: the first with the selected depth.

@@ -2,6 +2,8 @@
 
 #include "model/Formatting.h"
 #include "ui/AnimationSwitch.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QEasingCurve>
 #include <QEnterEvent>
@@ -17,8 +19,6 @@
 
 namespace {
 
-constexpr double kPlotRadius = 8;
-constexpr double kBarRadius = 4;
 constexpr double kAnnotationGap = 8;
 constexpr double kSymbolGap = 4;
 constexpr double kAxisGap = 6;
@@ -26,6 +26,7 @@ constexpr double kBarShare = 0.62;  // of a bar's slot
 constexpr double kMaxHorizontalThickness = 22;
 constexpr double kMaxVerticalThickness = 44;
 constexpr int kMaxTicks = 12;
+constexpr double kLabelGap = 6;  // between neighbouring category labels
 
 double clamp01(double v)
 {
@@ -145,6 +146,16 @@ std::optional<int> BarChart::sliceIndex(double x, double width, int count)
     return int(slice);
 }
 
+int BarChart::labelStride(double labelWidth, double slotWidth)
+{
+    if (!std::isfinite(labelWidth) || labelWidth <= 0)
+        return 1;
+    if (!std::isfinite(slotWidth) || slotWidth <= 0)
+        return 1'000'000;
+    const double stride = std::ceil((labelWidth + kLabelGap) / slotWidth);
+    return stride >= 1'000'000 ? 1'000'000 : std::max(1, int(stride));
+}
+
 double BarChart::valueOffset(double value, double domainMax, double extent)
 {
     if (!std::isfinite(extent) || extent <= 0 || !std::isfinite(domainMax) || domainMax <= 0)
@@ -171,27 +182,17 @@ QRectF BarChart::barGeometry(const QRectF& plot, Orientation orientation, int in
 
 // --- layout -----------------------------------------------------------------
 
-QFont BarChart::axisFont() const
-{
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 10.0 / 13.0);
-    return f;
-}
+QFont BarChart::axisFont() const { return Theme::font(Theme::TextStyle::caption2); }
 
 QFont BarChart::labelFont() const
 {
-    // Category labels of a horizontal chart are a size larger than the value ticks.
+    // Category labels of a horizontal chart are in the caption style, the rest in caption 2.
     if (m_orientation == Orientation::horizontal)
-        return annotationFont();
+        return Theme::font(Theme::TextStyle::caption);
     return axisFont();
 }
 
-QFont BarChart::annotationFont() const
-{
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 11.0 / 13.0);
-    return f;
-}
+QFont BarChart::annotationFont() const { return Theme::font(Theme::TextStyle::caption); }
 
 QString BarChart::valueText(double value) const
 {
@@ -287,22 +288,17 @@ void BarChart::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const Metrics m = metrics();
     const bool horizontal = m_orientation == Orientation::horizontal;
-    const QColor text = palette().color(QPalette::WindowText);
-    QColor secondary = text;
-    secondary.setAlphaF(0.55);
+    const QColor text = Theme::primary();
+    const QColor secondary = Theme::secondary();
 
     // Plot area.
-    QColor plotFill = text;
-    plotFill.setAlphaF(0.05 * 0.55);
     QPainterPath plotPath;
-    plotPath.addRoundedRect(m.plot, kPlotRadius, kPlotRadius);
-    p.fillPath(plotPath, plotFill);
+    plotPath.addRoundedRect(m.plot, Theme::kChartRadius, Theme::kChartRadius);
+    p.fillPath(plotPath, Theme::withAlpha(secondary, 0.05));
 
     // Value grid: 0.5 points wide, 4 on 4 (the pattern counts in pen widths).
     const double extent = std::max(0.0, (horizontal ? m.plot.width() : m.plot.height()) - m.reservedEnd);
-    QColor grid = text;
-    grid.setAlphaF(0.3);
-    QPen gridPen(grid, 0.5);
+    QPen gridPen(Theme::withAlpha(secondary, 0.5), 0.5);
     gridPen.setDashPattern({8, 8});
     gridPen.setCapStyle(Qt::FlatCap);
     const QFont axis = axisFont();
@@ -336,12 +332,19 @@ void BarChart::paintEvent(QPaintEvent*)
     const QFont annotations = annotationFont();
     const QFontMetricsF annotationFm(annotations);
     const double symbolSize = axisFm.height();
+    int stride = 1;
+    if (!horizontal && count > 0) {
+        double widest = 0;
+        for (const Bar& b : m_bars)
+            widest = std::max(widest, labelFm.horizontalAdvance(b.label));
+        stride = labelStride(widest, m.plot.width() / count);
+    }
     for (int i = 0; i < count; ++i) {
         const Bar& bar = m_bars[size_t(i)];
         const QRectF r = barGeometry(m.plot, m_orientation, i, count, bar.value, m.axis.domainMax, m.reservedEnd,
                                      m_growth);
         if (r.width() > 0 && r.height() > 0) {
-            const double radius = std::min({kBarRadius, r.width() / 2, r.height() / 2});
+            const double radius = std::min({double(Theme::kBarRadius), r.width() / 2, r.height() / 2});
             QPainterPath path;
             path.addRoundedRect(r, radius, radius);
             p.setOpacity(clamp01(bar.opacity));
@@ -385,11 +388,16 @@ void BarChart::paintEvent(QPaintEvent*)
             const QString shown = labelFm.elidedText(bar.label, Qt::ElideRight, std::max(0.0, column - x));
             p.drawText(QRectF(x, cy - labelFm.height() / 2, std::max(0.0, column - x) + 1, labelFm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, shown);
-        } else {
-            const double left = m.plot.left() + slot * i;
-            const QString shown = labelFm.elidedText(bar.label, Qt::ElideRight, slot);
+        } else if (i % stride == 0) {
+            // A label may spread over the slots whose labels are left out.
+            const double room = slot * std::min(stride, 3);
+            const QString shown = labelFm.elidedText(bar.label, Qt::ElideRight, room);
+            const double textWidth = labelFm.horizontalAdvance(shown) + 1;
+            // Centred under its bar, shifted inwards at the chart's edges.
+            const double left = std::clamp(m.plot.left() + slot * (i + 0.5) - textWidth / 2, 0.0,
+                                           std::max(0.0, width() - textWidth));
             p.setPen(secondary);
-            p.drawText(QRectF(left, m.plot.bottom() + kAxisGap / 2, slot, labelFm.height()),
+            p.drawText(QRectF(left, m.plot.bottom() + kAxisGap / 2, textWidth, labelFm.height()),
                        Qt::AlignHCenter | Qt::AlignTop, shown);
         }
     }
@@ -397,12 +405,7 @@ void BarChart::paintEvent(QPaintEvent*)
 
 void BarChart::drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color)
 {
-    Q_UNUSED(name);
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(rect.adjusted(2, 2, -2, -2));
-    painter.restore();
+    Symbols::paint(painter, rect, name, color.isValid() ? color : Theme::primary());
 }
 
 // --- pointer ----------------------------------------------------------------

@@ -94,6 +94,9 @@ public:
     // for annotations), times `growth`. Lengths are clamped to [0, extent].
     static QRectF barGeometry(const QRectF& plot, Orientation orientation, int index, int count, double value,
                               double domainMax, double reservedEnd, double growth);
+    // Every how many slots a category label is drawn under vertical bars so
+    // that labels `labelWidth` wide never overlap in slots `slotWidth` wide.
+    static int labelStride(double labelWidth, double slotWidth);
     // The position of `value` along the value axis, measured from the plot's base.
     static double valueOffset(double value, double domainMax, double extent);
 

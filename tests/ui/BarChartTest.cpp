@@ -160,6 +160,21 @@ TEST(BarChartGeometry, OutOfRangeIndicesAndEmptyPlotsGiveNoRectangle)
     EXPECT_EQ(BarChart::barGeometry(plot, BarChart::Orientation::vertical, 0, 1, 1, 0, 0, 1).height(), 0);
 }
 
+TEST(BarChartGeometry, LabelStrideLeavesOutLabelsThatWouldOverlap)
+{
+    struct Case {
+        double labelWidth;
+        double slotWidth;
+        int stride;
+    };
+    const Case cases[] = {
+        {30, 100, 1}, {44, 50, 1}, {45, 50, 2}, {50, 31, 2}, {60, 20, 4},
+        {0, 10, 1},   {30, 0, 1'000'000}, {kNaN, 10, 1}, {30, kNaN, 1'000'000}, {1e300, 1e-300, 1'000'000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BarChart::labelStride(c.labelWidth, c.slotWidth), c.stride) << c.labelWidth << " " << c.slotWidth;
+}
+
 std::vector<BarChart::Bar> threeBars()
 {
     std::vector<BarChart::Bar> bars(3);

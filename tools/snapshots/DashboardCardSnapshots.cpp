@@ -1,0 +1,139 @@
+// The dashboard's category chart, depth chart, extension breakdown and folder
+// analysis section, each alone on a window-coloured backdrop.
+#include "Fixtures.h"
+#include "SnapshotRegistry.h"
+
+#include "dashboard/CategoryChartView.h"
+#include "dashboard/CategorySelection.h"
+#include "dashboard/DepthChartView.h"
+#include "dashboard/ExtensionBreakdownView.h"
+#include "ui/BarChart.h"
+#include "ui/Theme.h"
+
+#include <QCursor>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A backdrop in the window colour holding one card with the dashboard's margin.
+class Backdrop : public QWidget
+{
+public:
+    Backdrop()
+    {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Theme::windowBackground());
+        setPalette(pal);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 24, 24, 24);
+    }
+    template <typename Card>
+    Card* hold(Card* card)
+    {
+        static_cast<QVBoxLayout*>(layout())->addWidget(card);
+        static_cast<QVBoxLayout*>(layout())->addStretch(1);
+        return card;
+    }
+};
+
+std::vector<CategoryStats> sortedCategories(const AnalysisResult& result)
+{
+    std::vector<CategoryStats> categories = result.categoryBreakdown;
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const CategoryStats& a, const CategoryStats& b) { return a.totalSize > b.totalSize; });
+    return categories;
+}
+
+std::unique_ptr<QWidget> categoryChart(std::optional<FileCategory> selected)
+{
+    auto backdrop = std::make_unique<Backdrop>();
+    auto* selection = new CategorySelection(backdrop.get());
+    selection->setSelected(selected);
+    const AnalysisResult result = fixtures::result();
+    auto* card = backdrop->hold(new CategoryChartView(*selection));
+    card->setCategories(sortedCategories(result), result.totalSize);
+    return backdrop;
+}
+
+template <typename Card>
+Card* find(QWidget& root)
+{
+    return root.findChild<Card*>();
+}
+
+// Moves the pointer off every window and tells the charts it left, so that a
+// picture never shows the hover left over from the one before.
+void parkPointer(QWidget& w)
+{
+    QCursor::setPos(QPoint(-500, -500));
+    QCoreApplication::processEvents();
+    for (BarChart* chart : w.findChildren<BarChart*>()) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(chart, &leave);
+    }
+}
+
+const SnapshotRegistrar categoryPlain({QStringLiteral("dashboard-category-chart.png"), {640, 720},
+                                       [] { return categoryChart(std::nullopt); }, parkPointer});
+
+// The pointer resting on a bar: the chart shows no hover state and a click selects nothing.
+const SnapshotRegistrar categoryHover({QStringLiteral("dashboard-category-chart-hover.png"), {640, 720},
+                                       [] { return categoryChart(std::nullopt); },
+                                       [](QWidget& w) {
+                                           BarChart* chart = find<CategoryChartView>(w)->chart();
+                                           const QPoint at = chart->barRect(1).center().toPoint();
+                                           QTest::mouseMove(chart, at);
+                                           QTest::mouseClick(chart, Qt::LeftButton, {}, at);
+                                       }});
+
+const SnapshotRegistrar categorySelected({QStringLiteral("dashboard-category-chart-selected.png"), {640, 720},
+                                          [] { return categoryChart(FileCategory::audio); }, parkPointer});
+
+std::unique_ptr<QWidget> depthChart()
+{
+    auto backdrop = std::make_unique<Backdrop>();
+    const AnalysisResult result = fixtures::result();
+    auto* card = backdrop->hold(new DepthChartView);
+    card->setDistribution(result.sortedDepthDistribution(), result.maxDepth);
+    return backdrop;
+}
+
+const SnapshotRegistrar depthPlain({QStringLiteral("dashboard-depth-chart.png"), {560, 400}, [] { return depthChart(); },
+                                    parkPointer});
+
+const SnapshotRegistrar depthHover({QStringLiteral("dashboard-depth-chart-hover.png"), {560, 400},
+                                    [] { return depthChart(); },
+                                    [](QWidget& w) {
+                                        BarChart* chart = find<DepthChartView>(w)->chart();
+                                        QTest::mouseMove(chart, chart->barRect(5).center().toPoint());
+                                    }});
+
+std::vector<ExtensionStats> cutExtensions(const AnalysisResult& result)
+{
+    std::vector<ExtensionStats> extensions = result.sortedExtensions();
+    if (extensions.size() > 15)
+        extensions.resize(15);
+    return extensions;
+}
+
+std::unique_ptr<QWidget> extensionBreakdown()
+{
+    auto backdrop = std::make_unique<Backdrop>();
+    const AnalysisResult result = fixtures::result();
+    auto* card = backdrop->hold(new ExtensionBreakdownView);
+    card->setExtensions(cutExtensions(result), result.totalSize);
+    return backdrop;
+}
+
+const SnapshotRegistrar extensionsCollapsed({QStringLiteral("dashboard-extension-breakdown.png"), {520, 620},
+                                             [] { return extensionBreakdown(); }, parkPointer});
+
+const SnapshotRegistrar extensionsAll({QStringLiteral("dashboard-extension-breakdown-all.png"), {520, 820},
+                                       [] { return extensionBreakdown(); },
+                                       [](QWidget& w) { find<ExtensionBreakdownView>(w)->toggleShowAll(); }});
+
+}  // namespace
