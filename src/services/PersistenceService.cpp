@@ -1,14 +1,188 @@
 #include "services/PersistenceService.h"
 
+#include "model/Dates.h"
+#include "model/Error.h"
+#include "model/PersistenceError.h"
 #include "model/ResultJson.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
-// Placeholder implementation: the store itself is still to be written.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Creates `path` and any missing parents; an existing folder is no failure.
+// Returns the reason when it cannot.
+std::optional<QString> makeFolders(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty())
+        return QStringLiteral("The folder has no path");
+    for (qsizetype i = 1; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes[i] != '/')
+            continue;
+        const QByteArray prefix = bytes.left(i);
+        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+            return QStringLiteral("Cannot create the folder %1: %2").arg(QFile::decodeName(prefix), systemError(errno));
+    }
+    struct stat st {};
+    if (::stat(bytes.constData(), &st) != 0)
+        return QStringLiteral("Cannot open the folder %1: %2").arg(path, systemError(errno));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("Cannot create the folder %1: %2").arg(path, systemError(ENOTDIR));
+    return std::nullopt;
+}
+
+// A file name as it may appear on one console line: control characters escaped.
+QString printable(const QByteArray& name)
+{
+    const QString decoded = QFile::decodeName(name);
+    QString out;
+    for (QChar c : decoded) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Reads a whole regular file of the open folder. Never blocks on a FIFO or device.
+QByteArray readEntry(int dirFd, const QByteArray& name)
+{
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        throw Error(systemError(errno));
+    Descriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw Error(systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        throw Error(S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
+    QByteArray data;
+    if (st.st_size > 0 && st.st_size < (qint64(1) << 31))
+        data.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(systemError(errno));
+        }
+        data.append(buffer, qsizetype(n));
+    }
+    return data;
+}
+
+// The names of the folder's entries that are history files: not hidden, and
+// ending in ".json" (case-sensitive), in bytewise order.
+std::vector<QByteArray> historyEntries(int dirFd, const QString& folder)
+{
+    const int listFd = ::dup(dirFd);
+    if (listFd < 0)
+        throw FileSystemError(folder, QStringLiteral("Cannot list %1: %2").arg(folder, systemError(errno)));
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        const int error = errno;
+        ::close(listFd);
+        throw FileSystemError(folder, QStringLiteral("Cannot list %1: %2").arg(folder, systemError(error)));
+    }
+    std::vector<QByteArray> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || !name.endsWith(".json"))
+            continue;
+        names.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        throw FileSystemError(folder, QStringLiteral("Cannot list %1: %2").arg(folder, systemError(error)));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// True when the text holds an unpaired surrogate, which UTF-8 cannot carry.
+bool hasUnpairedSurrogate(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate()) {
+            if (i + 1 < n && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            return true;
+        }
+        if (c.isLowSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// A CSV field: enclosed in double quotes (inner quotes doubled) when it holds
+// a comma, a double quote, a line feed or a carriage return.
+void appendQuoted(QString& out, const QString& value)
+{
+    const bool needsQuotes = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
+                             value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+    if (!needsQuotes) {
+        out += value;
+        return;
+    }
+    out += QLatin1Char('"');
+    QString escaped = value;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    out += escaped;
+    out += QLatin1Char('"');
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- encoder
 
 QByteArray JsonEncoder::encode(const AnalysisResult& result) const { return ResultJson::encode(result); }
 QByteArray JsonEncoder::encode(const FolderInfo& folder) const { return ResultJson::encode(folder); }
+
+// ---------------------------------------------------------------- the store
 
 PersistenceService& PersistenceService::shared()
 {
@@ -18,7 +192,18 @@ PersistenceService& PersistenceService::shared()
 
 PersistenceService::PersistenceService()
 {
-    open(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Corvellianspur"));
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        std::fprintf(stderr, "Warning: Application Support directory not available, using temporary directory\n");
+        try {
+            base = privateTemporaryFolder(QDir::tempPath());
+        } catch (const Error& e) {
+            m_storageURL = QDir::tempPath() + QStringLiteral("/Corvellianspur");
+            m_directoryError = e.description();
+            return;
+        }
+    }
+    open(base + QStringLiteral("/Corvellianspur"));
 }
 
 PersistenceService::PersistenceService(const QString& storageFolder) { open(storageFolder); }
@@ -26,11 +211,152 @@ PersistenceService::PersistenceService(const QString& storageFolder) { open(stor
 void PersistenceService::open(const QString& folder)
 {
     m_storageURL = folder;
-    QDir().mkpath(folder);
+    m_directoryError = makeFolders(folder);
 }
 
-void PersistenceService::save(const AnalysisResult&) {}
-std::vector<AnalysisResult> PersistenceService::loadHistory() { return {}; }
-void PersistenceService::remove(const AnalysisResult&) {}
+QString PersistenceService::privateTemporaryFolder(const QString& temporaryRoot)
+{
+    const uid_t uid = ::geteuid();
+    const QByteArray root = QFile::encodeName(temporaryRoot);
+    const QByteArray path = root + "/corvellianspur-" + QByteArray::number(uid);
+    if (::mkdir(path.constData(), 0700) == 0) {
+        ::chmod(path.constData(), 0700);  // whatever the umask left
+        return QFile::decodeName(path);
+    }
+    if (errno == EEXIST) {
+        // Only a real folder (not a link) of ours that nobody else may enter or write.
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+            (st.st_mode & 077) == 0)
+            return QFile::decodeName(path);
+    }
+    QByteArray pattern = path + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        const QString where = QFile::decodeName(root);
+        throw FileSystemError(where,
+                              QStringLiteral("Cannot create a private folder in %1: %2").arg(where, systemError(errno)));
+    }
+    return QFile::decodeName(pattern);
+}
+
+QString PersistenceService::fileName(const QUuid& id)
+{
+    return QStringLiteral("scan_") + ResultJson::uuidText(id) + QStringLiteral(".json");
+}
+
+void PersistenceService::requireFolder() const
+{
+    if (m_directoryError)
+        throw PersistenceError::directoryNotAccessible(*m_directoryError);
+}
+
+void PersistenceService::save(const AnalysisResult& result)
+{
+    requireFolder();
+    const QByteArray data = makeEncoder().encode(result);
+    const QString name = fileName(result.id);
+    const QString path = m_storageURL + QLatin1Char('/') + name;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(data) != data.size() || !file.commit())
+        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    std::vector<QByteArray>& files = m_files[result.id];
+    const QByteArray bytes = QFile::encodeName(name);
+    if (std::find(files.begin(), files.end(), bytes) == files.end())
+        files.push_back(bytes);
+}
+
+std::vector<AnalysisResult> PersistenceService::loadHistory()
+{
+    requireFolder();
+    const QByteArray folder = QFile::encodeName(m_storageURL);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            m_files.clear();
+            return {};
+        }
+        throw FileSystemError(m_storageURL,
+                              QStringLiteral("Cannot list %1: %2").arg(m_storageURL, systemError(errno)));
+    }
+    Descriptor dir(fd);
+    std::vector<AnalysisResult> results;
+    std::map<QUuid, std::vector<QByteArray>> files;
+    for (const QByteArray& name : historyEntries(fd, m_storageURL)) {
+        try {
+            AnalysisResult result = ResultJson::decodeResult(readEntry(fd, name));
+            files[result.id].push_back(name);
+            results.push_back(std::move(result));
+        } catch (const Error& e) {
+            const QByteArray line =
+                (QStringLiteral("Failed to load ") + printable(name) + QStringLiteral(": ") + e.description()).toUtf8();
+            std::fprintf(stderr, "%s\n", line.constData());
+        }
+    }
+    m_files = std::move(files);
+    std::stable_sort(results.begin(), results.end(),
+                     [](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate > b.scanDate; });
+    return results;
+}
+
+void PersistenceService::remove(const AnalysisResult& result)
+{
+    requireFolder();
+    // The files this id was loaded from or saved to; for a result this store
+    // never saw, its standard file name. The id is a parsed UUID, so the name
+    // can only ever be a plain file name inside the folder.
+    std::vector<QByteArray> names;
+    const auto known = m_files.find(result.id);
+    if (known != m_files.end())
+        names = known->second;
+    else
+        names.push_back(QFile::encodeName(fileName(result.id)));
+
+    const QByteArray folder = QFile::encodeName(m_storageURL);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            m_files.erase(result.id);
+            return;
+        }
+        throw FileSystemError(m_storageURL,
+                              QStringLiteral("Cannot open %1: %2").arg(m_storageURL, systemError(errno)));
+    }
+    Descriptor dir(fd);
+    std::vector<QByteArray> left;
+    std::optional<FileSystemError> failure;
+    for (const QByteArray& name : names) {
+        if (::unlinkat(fd, name.constData(), 0) == 0 || errno == ENOENT)
+            continue;
+        const QString path = m_storageURL + QLatin1Char('/') + QFile::decodeName(name);
+        if (!failure)
+            failure = FileSystemError(path, QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
+        left.push_back(name);
+    }
+    if (left.empty())
+        m_files.erase(result.id);
+    else
+        m_files[result.id] = left;
+    if (failure)
+        throw *failure;
+}
+
 JsonEncoder PersistenceService::makeEncoder() { return {}; }
-QByteArray PersistenceService::exportCSV(const AnalysisResult&) { return {}; }
+
+QByteArray PersistenceService::exportCSV(const AnalysisResult& result)
+{
+    QString text = QStringLiteral("Path,Name,Size (bytes),Extension,Category,Depth,Modified\n");
+    for (const FileInfo& f : result.largestFiles) {
+        appendQuoted(text, f.path);
+        text += QLatin1Char(',');
+        appendQuoted(text, f.name);
+        text += QLatin1Char(',') + QString::number(f.size) + QLatin1Char(',');
+        appendQuoted(text, f.fileExtension);
+        text += QLatin1Char(',') + rawValue(f.category) + QLatin1Char(',') + QString::number(f.depth) +
+                QLatin1Char(',') + internetDateText(f.modificationDate) + QLatin1Char('\n');
+    }
+    if (hasUnpairedSurrogate(text))
+        throw PersistenceError::encodingFailed();
+    return text.toUtf8();
+}

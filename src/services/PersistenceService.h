@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUuid>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -36,7 +38,8 @@ public:
 
     // Writes the result's file atomically. Throws PersistenceError or FileSystemError.
     void save(const AnalysisResult& result);
-    // Every readable stored result, newest first. Throws PersistenceError or FileSystemError.
+    // Every readable stored result, newest first; one line on stderr per file
+    // that cannot be read. Throws PersistenceError or FileSystemError.
     std::vector<AnalysisResult> loadHistory();
     // Removes the file(s) the result came from or was saved to; a missing file is no failure.
     void remove(const AnalysisResult& result);
@@ -45,9 +48,22 @@ public:
     // The CSV text of the result's largest files as UTF-8. Throws PersistenceError.
     static QByteArray exportCSV(const AnalysisResult& result);
 
+    // The history file name of an id: "scan_" + upper-case UUID + ".json".
+    static QString fileName(const QUuid& id);
+
+    // The private folder that stands in for the user's data folder when the
+    // platform names none: "corvellianspur-<uid>" under `temporaryRoot`,
+    // created with mode 0700, or a fresh unique 0700 folder when that name is
+    // taken by anything but a private folder of this user. Throws
+    // FileSystemError when no folder can be made.
+    static QString privateTemporaryFolder(const QString& temporaryRoot);
+
 private:
     void open(const QString& folder);
+    void requireFolder() const;
 
     QString m_storageURL;
     std::optional<QString> m_directoryError;
+    // The file names (raw bytes) each loaded or saved result lives in.
+    std::map<QUuid, std::vector<QByteArray>> m_files;
 };

@@ -1,0 +1,556 @@
+#include "services/PersistenceService.h"
+
+#include "model/Dates.h"
+#include "model/Error.h"
+#include "model/PersistenceError.h"
+#include "model/ResultJson.h"
+
+#include "support/SampleResult.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testsupport::sampleResult;
+
+namespace {
+
+// Everything `body` writes to stderr.
+QByteArray captureStderr(const std::function<void()>& body)
+{
+    std::fflush(stderr);
+    char path[] = "/tmp/corvellian-stderr-XXXXXX";
+    const int fd = mkstemp(path);
+    const int saved = dup(2);
+    dup2(fd, 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    QFile file(QString::fromLatin1(path));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray out = file.readAll();
+    close(fd);
+    unlink(path);
+    return out;
+}
+
+AnalysisResult resultAt(int day)
+{
+    AnalysisResult r = sampleResult(2);
+    r.scanDate = QDateTime(QDate(2025, 1, day), QTime(12, 0, 0), QTimeZone::utc());
+    return r;
+}
+
+void writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+}
+
+// The raw names of the folder's entries.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::vector<QString> ids(const std::vector<AnalysisResult>& results)
+{
+    std::vector<QString> out;
+    for (const AnalysisResult& r : results)
+        out.push_back(ResultJson::uuidText(r.id));
+    return out;
+}
+
+class PersistenceServiceTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir temp;
+    QString folder() const { return temp.path() + QStringLiteral("/Corvellianspur"); }
+};
+
+}  // namespace
+
+TEST_F(PersistenceServiceTest, SavesOneFileNamedAfterTheIdAndReadsItBack)
+{
+    PersistenceService store(folder());
+    EXPECT_FALSE(store.directoryError());
+    EXPECT_TRUE(QFileInfo(folder()).isDir());
+    AnalysisResult r = resultAt(1);
+    r.id = QUuid::fromString(QStringLiteral("0e7b3b52-2d1a-4c55-9c3e-5b1d0c4f4a11"));
+    store.save(r);
+    store.save(r);  // overwrites its own file
+    EXPECT_EQ(entries(folder()), QStringList{QStringLiteral("scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json")});
+    QFile file(folder() + QStringLiteral("/scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), PersistenceService::makeEncoder().encode(r));
+
+    const std::vector<AnalysisResult> loaded = PersistenceService(folder()).loadHistory();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].id, r.id);
+    EXPECT_EQ(loaded[0].largestFiles, r.largestFiles);
+}
+
+TEST_F(PersistenceServiceTest, MixedFolderLoadsOneResultAndPrintsOneLine)
+{
+    PersistenceService store(folder());
+    const AnalysisResult good = resultAt(1);
+    store.save(good);
+    const QByteArray valid = ResultJson::encode(resultAt(2));
+    writeBytes(folder() + QStringLiteral("/notes.txt"), "just text");
+    writeBytes(folder() + QStringLiteral("/upper.JSON"), valid);
+    writeBytes(folder() + QStringLiteral("/.hidden.json"), valid);
+    writeBytes(folder() + QStringLiteral("/damaged.json"), valid.left(valid.size() / 2));
+
+    std::vector<AnalysisResult> loaded;
+    const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
+    EXPECT_EQ(ids(loaded), ids({good}));
+    EXPECT_TRUE(console.startsWith("Failed to load damaged.json: Invalid JSON at byte ")) << console.constData();
+    EXPECT_EQ(console.count('\n'), 1) << console.constData();
+    EXPECT_TRUE(console.endsWith("\n"));
+}
+
+TEST_F(PersistenceServiceTest, EveryKindOfBadFileIsSkippedWithItsOwnLine)
+{
+    PersistenceService store(folder());
+    store.save(resultAt(1));
+    const QString f = folder() + QLatin1Char('/');
+    writeBytes(f + QStringLiteral("empty.json"), "");
+    writeBytes(f + QStringLiteral("wrong.json"), "{\"id\": 1}");
+    QDir().mkdir(f + QStringLiteral("folder.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(f + QStringLiteral("pipe.json")).constData(), 0600), 0);  // must not block
+    symlink("/dev/zero", QFile::encodeName(f + QStringLiteral("zero.json")).constData());
+    writeBytes(QFile::decodeName(QFile::encodeName(f) + "line\nbreak.json"), "{");
+
+    std::vector<AnalysisResult> loaded;
+    const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
+    EXPECT_EQ(loaded.size(), 1u);
+    const QList<QByteArray> lines = console.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6) << console.constData();
+    EXPECT_EQ(lines[0], "Failed to load empty.json: Invalid JSON at byte 0: unexpected end of data");
+    EXPECT_TRUE(lines[1].startsWith("Failed to load folder.json: ")) << lines[1].constData();
+    EXPECT_EQ(lines[2], "Failed to load line\\x0abreak.json: Invalid JSON at byte 1: unexpected end of data inside an object");
+    EXPECT_EQ(lines[3], "Failed to load pipe.json: Not a regular file");
+    EXPECT_TRUE(lines[4].startsWith("Failed to load wrong.json: result.id: expected a string")) << lines[4].constData();
+    EXPECT_EQ(lines[5], "Failed to load zero.json: Not a regular file");
+}
+
+TEST_F(PersistenceServiceTest, AnUnreadableFileIsSkipped)
+{
+    PersistenceService store(folder());
+    store.save(resultAt(1));
+    const QString locked = folder() + QStringLiteral("/locked.json");
+    writeBytes(locked, ResultJson::encode(resultAt(2)));
+    testsupport::handToUnprivileged(temp.path());
+    chmod(QFile::encodeName(locked).constData(), 0);
+    const QByteArray out = testsupport::runUnprivileged([&] {
+        std::vector<AnalysisResult> loaded;
+        const QByteArray console = captureStderr([&] { loaded = PersistenceService(folder()).loadHistory(); });
+        return QByteArray::number(qulonglong(loaded.size())) + "|" + console;
+    });
+    EXPECT_EQ(out, "1|Failed to load locked.json: Permission denied\n");
+}
+
+TEST_F(PersistenceServiceTest, NewestFirstAndEqualDatesKeepListingOrder)
+{
+    PersistenceService store(folder());
+    // Equal dates in three files whose names list as a, b, c; the listing is bytewise.
+    AnalysisResult a = resultAt(5), b = resultAt(5), c = resultAt(5);
+    const AnalysisResult older = resultAt(1), newer = resultAt(9);
+    writeBytes(folder() + QStringLiteral("/c.json"), ResultJson::encode(a));
+    writeBytes(folder() + QStringLiteral("/a.json"), ResultJson::encode(b));
+    writeBytes(folder() + QStringLiteral("/b.json"), ResultJson::encode(c));
+    store.save(older);
+    store.save(newer);
+    EXPECT_EQ(ids(store.loadHistory()), ids({newer, b, c, a, older}));
+}
+
+TEST_F(PersistenceServiceTest, DeleteOfAMissingFileSucceeds)
+{
+    PersistenceService store(folder());
+    const AnalysisResult r = resultAt(1);
+    store.save(r);
+    ASSERT_EQ(store.loadHistory().size(), 1u);
+    QFile::remove(folder() + QLatin1Char('/') + PersistenceService::fileName(r.id));
+    EXPECT_NO_THROW(store.remove(r));
+    EXPECT_NO_THROW(store.remove(resultAt(2)));  // never stored at all
+    EXPECT_NO_THROW(store.remove(r));            // twice
+}
+
+TEST_F(PersistenceServiceTest, DeleteRemovesTheFileAResultWasLoadedFrom)
+{
+    PersistenceService store(folder());
+    const AnalysisResult renamed = resultAt(1), kept = resultAt(2);
+    store.save(renamed);
+    store.save(kept);
+    ASSERT_TRUE(QFile::rename(folder() + QLatin1Char('/') + PersistenceService::fileName(renamed.id),
+                              folder() + QStringLiteral("/my copy.json")));
+
+    PersistenceService restarted(folder());
+    ASSERT_EQ(restarted.loadHistory().size(), 2u);
+    restarted.remove(renamed);
+    EXPECT_EQ(ids(PersistenceService(folder()).loadHistory()), ids({kept}));
+    EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(kept.id)});
+}
+
+TEST_F(PersistenceServiceTest, DeleteFollowsFilesRenamedAwayFromTheirIds)
+{
+    // Two files whose names were swapped: each holds the other's id. Deleting
+    // one result must remove the file that holds it, not the file its id names.
+    PersistenceService store(folder());
+    const AnalysisResult a = resultAt(1), b = resultAt(2);
+    writeBytes(folder() + QLatin1Char('/') + PersistenceService::fileName(a.id), ResultJson::encode(b));
+    writeBytes(folder() + QLatin1Char('/') + PersistenceService::fileName(b.id), ResultJson::encode(a));
+    ASSERT_EQ(store.loadHistory().size(), 2u);
+    store.remove(a);
+    const std::vector<AnalysisResult> left = PersistenceService(folder()).loadHistory();
+    EXPECT_EQ(ids(left), ids({b}));
+    EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(a.id)});
+}
+
+TEST_F(PersistenceServiceTest, DeleteRemovesEveryFileHoldingTheId)
+{
+    PersistenceService store(folder());
+    const AnalysisResult r = resultAt(1), other = resultAt(3);
+    store.save(r);
+    store.save(other);
+    QFile::copy(folder() + QLatin1Char('/') + PersistenceService::fileName(r.id), folder() + QStringLiteral("/copy.json"));
+    ASSERT_EQ(store.loadHistory().size(), 3u);  // the same result twice
+    store.remove(r);
+    EXPECT_EQ(ids(PersistenceService(folder()).loadHistory()), ids({other}));
+}
+
+TEST_F(PersistenceServiceTest, SavedResultsAreDeletedByTheirOwnFile)
+{
+    PersistenceService store(folder());
+    const AnalysisResult r = resultAt(1);
+    store.save(r);
+    store.remove(r);
+    EXPECT_TRUE(entries(folder()).isEmpty());
+}
+
+TEST_F(PersistenceServiceTest, NonUtf8FileNamesAreReadAndDeletedByTheirBytes)
+{
+    PersistenceService store(folder());
+    const AnalysisResult r = resultAt(1);
+    const QByteArray raw = QFile::encodeName(folder()) + "/caf\xE9.json";  // Latin-1, not UTF-8
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    const QByteArray data = ResultJson::encode(r);
+    ASSERT_EQ(::write(fd, data.constData(), size_t(data.size())), data.size());
+    ::close(fd);
+    ASSERT_EQ(ids(store.loadHistory()), ids({r}));
+    store.remove(r);
+    EXPECT_NE(::access(raw.constData(), F_OK), 0);
+
+    const QByteArray damaged = QFile::encodeName(folder()) + "/bad\xFF.json";
+    const int fd2 = ::open(damaged.constData(), O_CREAT | O_WRONLY, 0644);
+    ::close(fd2);
+    const QByteArray console = captureStderr([&] { store.loadHistory(); });
+    EXPECT_EQ(console, "Failed to load bad\xEF\xBF\xBD.json: Invalid JSON at byte 0: unexpected end of data\n");
+}
+
+TEST_F(PersistenceServiceTest, ValuesAtTheEdgesAreSavedSoTheyLoadAgain)
+{
+    PersistenceService store(folder());
+    AnalysisResult r = resultAt(1);
+    r.largestFiles[0].modificationDate = QDateTime(QDate(12000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    r.largestFiles[1].modificationDate = QDateTime();
+    r.scanDuration = 1e300;
+    r.totalSize = std::numeric_limits<qint64>::max();
+    r.fileCount = -5;
+    store.save(r);
+    const std::vector<AnalysisResult> loaded = store.loadHistory();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].largestFiles[0].modificationDate, distantPast());
+    EXPECT_EQ(loaded[0].largestFiles[1].modificationDate, distantPast());
+    EXPECT_EQ(loaded[0].scanDuration, 1e300);
+    EXPECT_FALSE(loaded[0].formattedDuration().isEmpty());
+
+    // A duration that JSON cannot hold fails the save and leaves no file behind.
+    AnalysisResult bad = resultAt(2);
+    bad.scanDuration = std::nan("");
+    EXPECT_THROW(store.save(bad), Error);
+    EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(r.id)});
+}
+
+TEST_F(PersistenceServiceTest, AFolderThatCannotBeCreatedFailsEveryOperation)
+{
+    const QString file = temp.path() + QStringLiteral("/plain-file");
+    writeBytes(file, "x");
+    PersistenceService store(file + QStringLiteral("/Corvellianspur"));
+    ASSERT_TRUE(store.directoryError());
+    const QString expected = QStringLiteral("Storage directory not accessible: ") + *store.directoryError();
+    EXPECT_TRUE(store.directoryError()->contains(QStringLiteral("Not a directory")))
+        << store.directoryError()->toStdString();
+    const std::function<void()> operations[] = {
+        [&] { store.save(resultAt(1)); },
+        [&] { store.loadHistory(); },
+        [&] { store.remove(resultAt(1)); },
+    };
+    for (const auto& operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "no error";
+        } catch (const PersistenceError& e) {
+            EXPECT_EQ(e.kind(), PersistenceError::Kind::directoryNotAccessible);
+            EXPECT_EQ(e.description(), expected);
+        }
+    }
+}
+
+TEST_F(PersistenceServiceTest, AFolderWithoutWritePermissionKeepsItsReason)
+{
+    testsupport::handToUnprivileged(temp.path());
+    chmod(QFile::encodeName(temp.path()).constData(), 0500);
+    const QByteArray out = testsupport::runUnprivileged([&] {
+        const PersistenceService store(folder());
+        return store.directoryError().value_or(QString()).toUtf8();
+    });
+    EXPECT_TRUE(out.contains("Permission denied")) << out.constData();
+    chmod(QFile::encodeName(temp.path()).constData(), 0700);
+}
+
+TEST_F(PersistenceServiceTest, WriteFailuresReachTheCallerAndLeaveNoFile)
+{
+    PersistenceService store(folder());
+    testsupport::handToUnprivileged(temp.path());
+    chmod(QFile::encodeName(folder()).constData(), 0500);
+    const QByteArray out = testsupport::runUnprivileged([&] {
+        PersistenceService unprivileged(folder());
+        try {
+            unprivileged.save(resultAt(1));
+            return QByteArray("saved");
+        } catch (const PersistenceError&) {
+            return QByteArray("wrapped");
+        } catch (const FileSystemError& e) {
+            return e.description().toUtf8();
+        }
+    });
+    EXPECT_TRUE(out.startsWith("Cannot write ")) << out.constData();
+    chmod(QFile::encodeName(folder()).constData(), 0700);
+    EXPECT_TRUE(entries(folder()).isEmpty());
+}
+
+TEST_F(PersistenceServiceTest, RemovalFailuresReachTheCaller)
+{
+    PersistenceService store(folder());
+    const AnalysisResult r = resultAt(1);
+    store.save(r);
+    testsupport::handToUnprivileged(temp.path());
+    chmod(QFile::encodeName(folder()).constData(), 0500);
+    const QByteArray out = testsupport::runUnprivileged([&] {
+        PersistenceService unprivileged(folder());
+        unprivileged.loadHistory();
+        try {
+            unprivileged.remove(r);
+            return QByteArray("removed");
+        } catch (const FileSystemError& e) {
+            return e.description().toUtf8();
+        }
+    });
+    EXPECT_TRUE(out.startsWith("Cannot remove ")) << out.constData();
+    EXPECT_TRUE(out.endsWith("Permission denied")) << out.constData();
+    chmod(QFile::encodeName(folder()).constData(), 0700);
+}
+
+TEST_F(PersistenceServiceTest, AFolderRemovedAfterStartUpLoadsEmptyAndFailsToSave)
+{
+    PersistenceService store(folder());
+    store.save(resultAt(1));
+    QDir(folder()).removeRecursively();
+    EXPECT_TRUE(store.loadHistory().empty());
+    EXPECT_THROW(store.save(resultAt(2)), FileSystemError);
+    EXPECT_FALSE(QFileInfo::exists(folder()));  // never created again
+    EXPECT_NO_THROW(store.remove(resultAt(1)));
+}
+
+TEST_F(PersistenceServiceTest, TheDataHomeMovesTheHistoryFolder)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(temp.path() + QStringLiteral("/data")));
+    const PersistenceService store;
+    EXPECT_EQ(store.storageURL(), temp.path() + QStringLiteral("/data/Corvellianspur"));
+    EXPECT_TRUE(QFileInfo(store.storageURL()).isDir());
+    EXPECT_FALSE(store.directoryError());
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST_F(PersistenceServiceTest, TheTemporaryFallbackIsAPrivateFolderOfTheUser)
+{
+    struct stat st {};
+    const QString own = temp.path() + QStringLiteral("/corvellianspur-") + QString::number(geteuid());
+    // Fresh: made with mode 0700, and found again.
+    const QString made = PersistenceService::privateTemporaryFolder(temp.path());
+    EXPECT_EQ(made, own);
+    ASSERT_EQ(lstat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(PersistenceService::privateTemporaryFolder(temp.path()), own);
+
+    // Names planted by someone else are never used.
+    const auto planted = [&](const std::function<void()>& plant) {
+        QDir(own).removeRecursively();
+        QFile::remove(own);
+        plant();
+        const QString chosen = PersistenceService::privateTemporaryFolder(temp.path());
+        EXPECT_NE(chosen, own);
+        EXPECT_TRUE(chosen.startsWith(own + QLatin1Char('-'))) << chosen.toStdString();
+        struct stat s {};
+        EXPECT_EQ(lstat(QFile::encodeName(chosen).constData(), &s), 0);
+        EXPECT_TRUE(S_ISDIR(s.st_mode));
+        EXPECT_EQ(s.st_mode & 0777, 0700u);
+        EXPECT_EQ(s.st_uid, geteuid());
+    };
+    planted([&] {
+        QDir().mkdir(own);
+        chmod(QFile::encodeName(own).constData(), 0777);
+    });
+    planted([&] {
+        QDir().mkdir(temp.path() + QStringLiteral("/elsewhere"));
+        symlink(QFile::encodeName(temp.path() + QStringLiteral("/elsewhere")).constData(),
+                QFile::encodeName(own).constData());
+    });
+    planted([&] { writeBytes(own, "x"); });
+    if (geteuid() == 0) {
+        // A private folder, but another user's.
+        planted([&] {
+            QDir().mkdir(own);
+            chmod(QFile::encodeName(own).constData(), 0700);
+            chown(QFile::encodeName(own).constData(), testsupport::unprivilegedUid(), testsupport::unprivilegedGid());
+        });
+    }
+    // No folder can be made at all.
+    EXPECT_THROW(PersistenceService::privateTemporaryFolder(temp.path() + QStringLiteral("/missing")), FileSystemError);
+}
+
+// ---------------------------------------------------------------- CSV
+
+namespace {
+FileInfo csvFile(const QString& path, const QString& ext = QStringLiteral("txt"))
+{
+    FileInfo f = testsupport::sampleFile(path, 1234, ext, FileCategory::documents);
+    f.depth = 2;
+    return f;
+}
+}  // namespace
+
+TEST(ExportCSV, ResultWithoutFilesIsTheHeaderLine)
+{
+    AnalysisResult r = sampleResult(0);
+    EXPECT_EQ(PersistenceService::exportCSV(r), "Path,Name,Size (bytes),Extension,Category,Depth,Modified\n");
+}
+
+TEST(ExportCSV, QuotesPathNameAndExtensionWhenNeeded)
+{
+    struct Case {
+        QString name;
+        QString ext;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {QStringLiteral("plain name.txt"), QStringLiteral("txt"),
+         "/d/plain name.txt,plain name.txt,1234,txt,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral(" lead.txt "), QStringLiteral("txt "), "/d/ lead.txt , lead.txt ,1234,txt ,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("a,b.txt"), QStringLiteral("txt"),
+         "\"/d/a,b.txt\",\"a,b.txt\",1234,txt,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("say \"hi\".txt"), QStringLiteral("txt"),
+         "\"/d/say \"\"hi\"\".txt\",\"say \"\"hi\"\".txt\",1234,txt,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("line\nfeed"), QString(), "\"/d/line\nfeed\",\"line\nfeed\",1234,,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("carriage\rreturn"), QString(),
+         "\"/d/carriage\rreturn\",\"carriage\rreturn\",1234,,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("x.a,b"), QStringLiteral("a,b"), "\"/d/x.a,b\",\"x.a,b\",1234,\"a,b\",Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("x.q\""), QStringLiteral("q\""), "\"/d/x.q\"\"\",\"x.q\"\"\",1234,\"q\"\"\",Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("x.c\rr"), QStringLiteral("c\rr"), "\"/d/x.c\rr\",\"x.c\rr\",1234,\"c\rr\",Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("tab\tname"), QString(), "/d/tab\tname,tab\tname,1234,,Documents,2,2024-02-29T23:59:58Z"},
+        {QStringLiteral("caf\u00e9 \U0001F600"), QString(),
+         "/d/caf\xC3\xA9 \xF0\x9F\x98\x80,caf\xC3\xA9 \xF0\x9F\x98\x80,1234,,Documents,2,2024-02-29T23:59:58Z"},
+    };
+    for (const Case& c : cases) {
+        AnalysisResult r = sampleResult(0);
+        FileInfo f = csvFile(QStringLiteral("/d/") + c.name, c.ext);
+        f.name = c.name;
+        r.largestFiles = {f};
+        const QByteArray csv = PersistenceService::exportCSV(r);
+        EXPECT_EQ(csv, "Path,Name,Size (bytes),Extension,Category,Depth,Modified\n" + c.line + "\n")
+            << c.name.toStdString();
+    }
+}
+
+TEST(ExportCSV, OtherFieldsAreWrittenAsTheyStand)
+{
+    AnalysisResult r = sampleResult(0);
+    FileInfo big = csvFile(QStringLiteral("/d/big.blend"), QStringLiteral("blend"));
+    big.category = FileCategory::design;
+    big.size = std::numeric_limits<qint64>::max();
+    big.depth = -1;
+    big.modificationDate = distantPast();
+    FileInfo small = csvFile(QStringLiteral("/d/none"), QString());
+    small.category = FileCategory::other;
+    small.size = std::numeric_limits<qint64>::min();
+    small.modificationDate = QDateTime(QDate(2025, 3, 1), QTime(14, 5, 9, 750), QTimeZone(3600));
+    FileInfo far = csvFile(QStringLiteral("/d/far"), QString());
+    far.modificationDate = QDateTime(QDate(20000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    r.largestFiles = {big, small, far};
+    EXPECT_EQ(PersistenceService::exportCSV(r),
+              "Path,Name,Size (bytes),Extension,Category,Depth,Modified\n"
+              "/d/big.blend,big.blend,9223372036854775807,blend,3D & Design,-1,0001-01-01T00:00:00Z\n"
+              "/d/none,none,-9223372036854775808,,Other,2,2025-03-01T13:05:09Z\n"
+              "/d/far,far,1234,,Documents,2,0001-01-01T00:00:00Z\n");
+}
+
+TEST(ExportCSV, ANonUtf8NameReadFromDiskExports)
+{
+    QTemporaryDir temp;
+    const QByteArray raw = QFile::encodeName(temp.path()) + "/r\xE9sum\xE9.txt";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // The name as the file system gives it, decoded the platform's way.
+    QStringList names;
+    DIR* dir = opendir(QFile::encodeName(temp.path()).constData());
+    ASSERT_TRUE(dir);
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] != '.')
+            names.push_back(QFile::decodeName(e->d_name));
+    }
+    closedir(dir);
+    ASSERT_EQ(names.size(), 1);
+    AnalysisResult r = sampleResult(0);
+    FileInfo f = csvFile(temp.path() + QLatin1Char('/') + names[0]);
+    f.name = names[0];
+    r.largestFiles = {f};
+    const QByteArray csv = PersistenceService::exportCSV(r);
+    EXPECT_TRUE(QString::fromUtf8(csv).toUtf8() == csv);  // valid UTF-8
+    EXPECT_TRUE(csv.contains(",r\xEF\xBF\xBDsum\xEF\xBF\xBD.txt,1234,")) << csv.constData();
+}
+
+TEST(ExportCSV, TextThatUtf8CannotCarryFails)
+{
+    AnalysisResult r = sampleResult(0);
+    FileInfo f = csvFile(QStringLiteral("/d/x"));
+    f.name = QString(QChar(0xDC00)) + QStringLiteral("x");
+    r.largestFiles = {f};
+    try {
+        PersistenceService::exportCSV(r);
+        ADD_FAILURE() << "no error";
+    } catch (const PersistenceError& e) {
+        EXPECT_EQ(e.kind(), PersistenceError::Kind::encodingFailed);
+        EXPECT_EQ(e.description(), "Failed to encode data");
+    }
+}
