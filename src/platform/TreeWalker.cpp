@@ -1,0 +1,338 @@
+#include "platform/TreeWalker.h"
+
+#include "platform/DirectoryHandle.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileSystemRules.h"
+#include "platform/VirtualMounts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Dates of the years 0001 to 9999 only.
+constexpr std::int64_t kFirstSecond = -62135596800LL;
+constexpr std::int64_t kLastSecond = 253402300799LL;
+
+std::int64_t toMilliseconds(std::int64_t seconds, std::uint32_t nanoseconds)
+{
+    if (seconds < kFirstSecond || seconds > kLastSecond)
+        return WalkEntry::kNoDate;
+    return seconds * 1000 + std::int64_t(nanoseconds / 1000000);
+}
+
+// An open folder whose subfolders are still waiting to be opened; closed
+// when the last of them has been.
+struct SharedFolder {
+    DirectoryHandle handle;
+    std::uint64_t device = 0;
+    std::atomic<int> pending{0};
+};
+
+struct Task {
+    SharedFolder* parent = nullptr;  // null for the root
+    WalkBlock* block = nullptr;      // the parent's block
+    std::uint32_t index = 0;         // the folder's entry in it
+};
+
+std::string trimmedRoot(const std::string& path)
+{
+    std::string out = path;
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
+class Walk
+{
+public:
+    Walk(const std::string& rootPath, const TreeWalker::Options& options)
+        : m_rootPath(trimmedRoot(rootPath)), m_options(options), m_mounts(VirtualMounts::load())
+    {
+    }
+
+    WalkedTree run()
+    {
+        int error = 0;
+        DirectoryHandle root = DirectoryHandle::openPath(m_rootPath.c_str(), &error);
+        if (!root.isOpen() || m_mounts.isVirtual(root.fd()))
+            return WalkedTree(m_rootPath, nullptr, {}, 0);
+        struct stat st {};
+        if (fstat(root.fd(), &st) != 0)
+            return WalkedTree(m_rootPath, nullptr, {}, 0);
+        m_rootFolder.handle = std::move(root);
+        m_rootFolder.device = st.st_dev;
+
+        const int threads = m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount();
+        m_blocksPerThread.resize(size_t(threads));
+        m_stack.push_back(Task{});
+        m_pending = 1;
+        std::vector<std::thread> workers;
+        workers.reserve(size_t(threads));
+        for (int i = 0; i < threads; ++i)
+            workers.emplace_back([this, i] { work(size_t(i)); });
+
+        {
+            std::unique_lock lock(m_mutex);
+            while (m_pending > 0 && !m_stopped) {
+                if (m_doneCondition.wait_for(lock, m_options.tickInterval) == std::cv_status::timeout) {
+                    if (isCancelled()) {
+                        m_stopped = true;
+                        break;
+                    }
+                    if (m_options.tick) {
+                        lock.unlock();
+                        tick();
+                        lock.lock();
+                    }
+                }
+            }
+            if (isCancelled())
+                m_stopped = true;
+        }
+        m_workCondition.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+        // Tasks left by a cancellation still hold their parents open.
+        for (const Task& task : m_stack)
+            releaseParent(task.parent);
+        m_stack.clear();
+
+        std::vector<WalkBlock*> blocks;
+        size_t total = 0;
+        for (const auto& list : m_blocksPerThread)
+            total += list.size();
+        blocks.reserve(total);
+        for (auto& list : m_blocksPerThread)
+            blocks.insert(blocks.end(), list.begin(), list.end());
+        return WalkedTree(m_rootPath, m_rootBlock, std::move(blocks), m_entries.load());
+    }
+
+private:
+    bool isCancelled() const
+    {
+        return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed);
+    }
+
+    void tick()
+    {
+        TreeWalker::Progress progress;
+        progress.entries = m_entries.load(std::memory_order_relaxed);
+        progress.folders = m_folders.load(std::memory_order_relaxed);
+        const WalkBlock* last = m_lastBlock.load(std::memory_order_acquire);
+        if (last && last->count > 0) {
+            // A finished block never changes its names or its parent chain.
+            progress.lastPath = WalkedTree::pathOf(m_rootPath, last, last->count - 1);
+        }
+        m_options.tick(progress);
+    }
+
+    void releaseParent(SharedFolder* parent)
+    {
+        if (parent && parent != &m_rootFolder && parent->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete parent;
+        else if (parent == &m_rootFolder)
+            m_rootFolder.pending.fetch_sub(1, std::memory_order_acq_rel);
+    }
+
+    void work(size_t slot)
+    {
+        DirectoryListing listing;
+        std::vector<Task> found;
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_workCondition.wait(lock, [this] { return m_stopped || !m_stack.empty() || m_pending == 0; });
+                if (m_stopped || m_pending == 0)
+                    return;
+                if (isCancelled()) {
+                    m_stopped = true;
+                    m_doneCondition.notify_all();
+                    m_workCondition.notify_all();
+                    return;
+                }
+                task = m_stack.back();
+                m_stack.pop_back();
+            }
+            found.clear();
+            if (!isCancelled())
+                readFolder(task, listing, found, slot);
+            releaseParent(task.parent);
+            if (m_options.afterFolder)
+                m_options.afterFolder();
+            bool wake = !found.empty();
+            {
+                std::lock_guard lock(m_mutex);
+                // Pushed in reverse so that the first subfolder is taken first.
+                for (auto it = found.rbegin(); it != found.rend(); ++it)
+                    m_stack.push_back(*it);
+                m_pending += found.size();
+                m_pending -= 1;
+                if (m_pending == 0) {
+                    m_doneCondition.notify_all();
+                    wake = true;
+                }
+            }
+            if (wake)
+                m_workCondition.notify_all();
+        }
+    }
+
+    // Opens the folder of `task` (its entry in the parent's block is updated
+    // in place), reads it into a new block and lists its subfolders in `found`.
+    void readFolder(const Task& task, DirectoryListing& listing, std::vector<Task>& found, size_t slot)
+    {
+        DirectoryHandle own;
+        std::uint64_t device = 0;
+        WalkEntry* entry = nullptr;
+        if (!task.parent) {
+            device = m_rootFolder.device;
+        } else {
+            entry = &task.block->entries()[task.index];
+            int error = 0;
+            own = DirectoryHandle::openChild(task.parent->handle.fd(), task.block->cName(task.index), &error);
+            if (!own.isOpen() && (error == EMFILE || error == ENFILE))
+                own = reopenFromRoot(task.block, task.index);
+            if (!own.isOpen()) {
+                entry->flags |= WalkEntry::notEntered;
+                return;
+            }
+            if (entry->has(WalkEntry::mountPoint) && m_mounts.isVirtual(own.fd())) {
+                entry->flags |= WalkEntry::virtualMount;
+                return;
+            }
+            device = task.parent->device;
+            struct stat st {};
+            if (entry->has(WalkEntry::mountPoint) && fstat(own.fd(), &st) == 0)
+                device = st.st_dev;
+        }
+        const int fd = task.parent ? own.fd() : m_rootFolder.handle.fd();
+        listing.read(fd);
+
+        size_t nameBytes = 0;
+        for (const ListedEntry& e : listing.entries())
+            nameBytes += size_t(e.nameLength) + 1;
+        const auto count = std::uint32_t(listing.size());
+        WalkBlock* block = WalkBlock::allocate(count, nameBytes);
+        block->parent = task.parent ? task.block : nullptr;
+        block->indexInParent = task.index;
+        char* names = const_cast<char*>(block->names());
+        size_t offset = 0;
+        std::uint64_t folders = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const ListedEntry& e = listing[i];
+            WalkEntry& out = block->entries()[i];
+            std::memcpy(names + offset, listing.cName(i), size_t(e.nameLength) + 1);
+            out.nameOffset = std::uint32_t(offset);
+            out.nameLength = std::uint8_t(std::min<std::uint16_t>(e.nameLength, 255));
+            offset += size_t(e.nameLength) + 1;
+            out.flags = std::uint8_t(e.kind);
+            out.size = 0;
+            out.mtimeMs = WalkEntry::kNoDate;
+            if (e.hasAttributes) {
+                out.flags |= WalkEntry::hasAttributes;
+                out.mtimeMs = toMilliseconds(e.mtimeSeconds, e.mtimeNanoseconds);
+            }
+            if (e.kind != EntryKind::directory) {
+                out.size = e.hasAttributes ? e.size : 0;
+                continue;
+            }
+            out.child = nullptr;
+            ++folders;
+            if (!e.hasAttributes)
+                continue;
+            if (e.device != device)
+                out.flags |= WalkEntry::mountPoint;
+            if (isPackageName(listing.name(i))) {
+                out.flags |= WalkEntry::package;
+                continue;
+            }
+            found.push_back(Task{nullptr, block, i});
+        }
+        if (entry)
+            entry->child = block;
+        else
+            m_rootBlock = block;
+        m_blocksPerThread[slot].push_back(block);
+        m_entries.fetch_add(count, std::memory_order_relaxed);
+        m_folders.fetch_add(folders, std::memory_order_relaxed);
+        if (count > 0)
+            m_lastBlock.store(block, std::memory_order_release);
+
+        if (found.empty())
+            return;
+        SharedFolder* shared = nullptr;
+        if (task.parent) {
+            shared = new SharedFolder;
+            shared->handle = std::move(own);
+            shared->device = device;
+        } else {
+            shared = &m_rootFolder;
+        }
+        shared->pending.fetch_add(int(found.size()), std::memory_order_acq_rel);
+        for (Task& t : found)
+            t.parent = shared;
+    }
+
+    // Out of descriptors: open the folder again by walking down from the root.
+    DirectoryHandle reopenFromRoot(const WalkBlock* block, std::uint32_t index)
+    {
+        std::vector<const char*> names;
+        for (const WalkBlock* b = block; b; index = b->indexInParent, b = b->parent)
+            names.push_back(b->cName(index));
+        DirectoryHandle current;
+        int fd = m_rootFolder.handle.fd();
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            DirectoryHandle next = DirectoryHandle::openChild(fd, *it);
+            if (!next.isOpen())
+                return {};
+            current = std::move(next);
+            fd = current.fd();
+        }
+        return current;
+    }
+
+    std::string m_rootPath;
+    const TreeWalker::Options& m_options;
+    VirtualMounts m_mounts;
+    SharedFolder m_rootFolder;
+    WalkBlock* m_rootBlock = nullptr;
+
+    std::mutex m_mutex;
+    std::condition_variable m_workCondition;
+    std::condition_variable m_doneCondition;
+    std::vector<Task> m_stack;
+    size_t m_pending = 0;
+    bool m_stopped = false;
+
+    std::vector<std::vector<WalkBlock*>> m_blocksPerThread;
+    std::atomic<std::uint64_t> m_entries{0};
+    std::atomic<std::uint64_t> m_folders{0};
+    std::atomic<const WalkBlock*> m_lastBlock{nullptr};
+};
+
+}  // namespace
+
+int TreeWalker::defaultThreadCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 32u));
+}
+
+WalkedTree TreeWalker::walk(const std::string& rootPath, const Options& options)
+{
+    Walk walk(rootPath, options);
+    return walk.run();
+}
+
+}  // namespace platform
