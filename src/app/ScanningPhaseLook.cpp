@@ -1,27 +1,28 @@
 #include "app/ScanningPhaseLook.h"
 
+#include "ui/Symbols.h"
+
 ScanningPhaseLook ScanningPhaseLook::of(std::optional<ScanPhase> phase)
 {
-    const QString defaultIcon = QStringLiteral("doc.text.magnifyingglass");
+    const QString defaultIcon = Symbols::name("doc.text.magnifyingglass");
     if (!phase)
         return {defaultIcon, QStringLiteral("Initializing..."), std::nullopt};
     struct Row {
-        const char* icon;
+        QString icon;
         const char* subtitle;
     };
-    static constexpr Row rows[8] = {
-        {"arrow.clockwise", "Preparing to scan directory"},
-        {nullptr, "Finding all files and folders"},
-        {"chart.bar.doc.horizontal", "Reading file metadata"},
-        {"square.grid.2x2", "Organizing by category"},
-        {"checkmark.circle", "Generating insights"},
-        {nullptr, "Scan complete"},
-        {nullptr, "Scan cancelled"},
-        {nullptr, "Scan failed"},
+    static const Row rows[8] = {
+        {Symbols::name("arrow.clockwise"), "Preparing to scan directory"},
+        {defaultIcon, "Finding all files and folders"},
+        {Symbols::name("chart.bar.doc.horizontal"), "Reading file metadata"},
+        {Symbols::name("square.grid.2x2"), "Organizing by category"},
+        {Symbols::name("checkmark.circle"), "Generating insights"},
+        {defaultIcon, "Scan complete"},
+        {defaultIcon, "Scan cancelled"},
+        {defaultIcon, "Scan failed"},
     };
     const Row& row = rows[int(*phase)];
-    return {row.icon ? QString::fromLatin1(row.icon) : defaultIcon, rawValue(*phase),
-            QString::fromLatin1(row.subtitle)};
+    return {row.icon, rawValue(*phase), QString::fromLatin1(row.subtitle)};
 }
 
 QString stepLabel(ScanPhase phase)

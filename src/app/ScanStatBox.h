@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// A statistic: its label above the value, on a faint tile of its colour.
+class ScanStatBox : public QWidget
+{
+    Q_OBJECT
+public:
+    ScanStatBox(const QString& label, const QString& value, const QColor& color, QWidget* parent = nullptr);
+
+    QString label() const { return m_label; }
+    QString value() const { return m_value; }
+    void setValue(const QString& value);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_label;
+    QString m_value;
+    QColor m_color;
+    QFont m_labelFont;
+    QFont m_valueFont;
+};

@@ -1,0 +1,50 @@
+#include "app/ScanningLogSkeleton.h"
+
+#include "ui/Theme.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kPadding = 12;
+constexpr int kRowGap = 8;
+constexpr int kRowPadding = 4;
+constexpr int kBarHeight = 12;
+constexpr int kBarGap = 8;
+constexpr int kRowHeight = kRowPadding + kBarHeight + kRowPadding;
+}  // namespace
+
+ScanningLogSkeleton::ScanningLogSkeleton(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ScanningLogSkeleton::sizeHint() const
+{
+    return {300, 2 * kPadding + kRows * kRowHeight + (kRows - 1) * kRowGap};
+}
+
+void ScanningLogSkeleton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::withAlpha(palette().color(QPalette::Base), 0.5));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    const QColor secondary = Theme::secondary();
+    const int inner = width() - 2 * kPadding;
+    // The flexible bar and the space after it share what the fixed bars leave.
+    const int fixed = 60 + kBarGap + 14 + kBarGap;
+    const int flexible = std::max(0, (inner - fixed - kBarGap) / 2);
+    for (int i = 0; i < kRows; ++i) {
+        const int y = kPadding + i * (kRowHeight + kRowGap) + kRowPadding;
+        int x = kPadding;
+        p.setBrush(Theme::withAlpha(secondary, 0.2));
+        p.drawRoundedRect(QRectF(x, y, 60, kBarHeight), 2, 2);
+        x += 60 + kBarGap;
+        p.setBrush(Theme::withAlpha(secondary, 0.15));
+        p.drawRoundedRect(QRectF(x, y, 14, kBarHeight), 2, 2);
+        x += 14 + kBarGap;
+        p.setBrush(Theme::withAlpha(secondary, 0.1));
+        p.drawRoundedRect(QRectF(x, y, flexible, kBarHeight), 2, 2);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// One line of live text on the scanning screen. Changing the text only
+// repaints: the size hint follows a fixed template text, never the value, so
+// a new value every poll costs no layout pass. Plain text, cut at the end
+// when it does not fit.
+class ScanningText : public QWidget
+{
+    Q_OBJECT
+public:
+    ScanningText(const QString& text, const QFont& font, const QColor& color, Qt::Alignment alignment,
+                 const QString& widthTemplate = QString(), QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    // Lets a text too wide for its width wrap onto up to `lines` lines; the
+    // height follows only when the number of lines changes.
+    void setMaximumLines(int lines);
+    int lineCount() const { return m_lines; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateLines();
+    int lineHeight() const;
+
+    QString m_text;
+    QString m_template;
+    QFont m_font;
+    QColor m_color;
+    Qt::Alignment m_alignment;
+    int m_maxLines = 1;
+    int m_lines = 1;
+};
