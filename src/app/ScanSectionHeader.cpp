@@ -37,8 +37,8 @@ void ScanSectionHeader::paint(QPainter& painter, const QPoint& topLeft, const QS
 {
     const QSize size = sizeFor(title, font);
     const int side = iconSize();
-    Symbols::paint(painter, QRectF(topLeft.x(), topLeft.y() + (size.height() - side) / 2.0, side, side), icon,
-                   Theme::color(QStringLiteral("blue")));
+    const QColor tint = Theme::color(QStringLiteral("blue"));
+    Symbols::paint(painter, QRectF(topLeft.x(), topLeft.y() + (size.height() - side) / 2.0, side, side), icon, tint);
     painter.setFont(font);
     painter.setPen(Theme::primary());
     painter.drawText(QRect(topLeft.x() + side + kGap, topLeft.y(), size.width() - side - kGap, size.height()),
