@@ -1,17 +1,15 @@
 #include "app/AppState.h"
+#include "app/FakeScanner.h"
 #include "history/HistoryModel.h"
 #include "history/LocalizedText.h"
 #include "services/PersistenceService.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <functional>
 #include <memory>
 
 using SortOrder = HistoryModel::SortOrder;
@@ -71,18 +69,6 @@ public:
 private:
     AnalysisResult m_result;
 };
-
-bool processEventsUntil(const std::function<bool()>& condition)
-{
-    // A safety limit for a broken build, not a timing assumption.
-    QDeadlineTimer deadline(10'000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // An AppState on a history folder of its own, its history filled by real
 // scans (each new result goes to the front, as in the application).
