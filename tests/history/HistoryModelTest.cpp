@@ -4,6 +4,8 @@
 #include "history/LocalizedText.h"
 #include "services/PersistenceService.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -430,4 +432,50 @@ TEST_F(HistoryModelTest, OpenScanAndNewScanGoThroughAppState)
     EXPECT_FALSE(state->showFolderPicker());
     model->requestNewScan();
     EXPECT_TRUE(state->showFolderPicker());
+}
+
+TEST_F(HistoryModelTest, FailedDeletionKeepsTheScanAndStillClearsTheSelection)
+{
+    seed({scan(QStringLiteral("a"), 3), scan(QStringLiteral("b"), 2), scan(QStringLiteral("c"), 1)});
+    const QUuid a = at(0).id, c = at(2).id;
+    // A folder where a's file was cannot be unlinked, not even by root.
+    const QString file = store->storageURL() + QStringLiteral("/scan_") +
+                         a.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".json");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/inside")));
+
+    model->toggleSelection(a);
+    model->toggleSelection(c);
+    model->deleteSelectedScans();
+    EXPECT_TRUE(model->selectedScans().isEmpty());
+    ASSERT_EQ(state->scanHistory().size(), 2u);
+    EXPECT_EQ(at(0).id, a);
+    EXPECT_EQ(at(1).rootName, "b");
+    ASSERT_TRUE(state->error());
+    EXPECT_EQ(state->error()->kind(), AppError::Kind::saveFailed);
+    EXPECT_EQ(model->filteredScans().front().id, a);
+}
+
+TEST_F(HistoryModelTest, ReadsTheStoredHistory)
+{
+    // Results saved in an earlier session come back newest first.
+    {
+        PersistenceService earlier(store->storageURL());
+        earlier.save(scan(QStringLiteral("old"), QStringLiteral("/Users/a/Work"), 1));
+        earlier.save(scan(QStringLiteral("new"), QStringLiteral("/Users/a/Work"), 2));
+    }
+    PersistenceService reopened(store->storageURL());
+    AppState::Dependencies deps;
+    deps.store = &reopened;
+    deps.makeScanner = [] { return std::shared_ptr<Scanner>(); };
+    AppState loaded(std::move(deps));
+    HistoryModel history(loaded);
+    EXPECT_EQ(names(history.filteredScans()), (std::vector<QString>{"new", "old"}));
+    EXPECT_TRUE(history.hasMultipleScansOfSameFolder());
+    history.toggleSelection(loaded.scanHistory().at(1).id);
+    history.toggleSelection(loaded.scanHistory().at(0).id);
+    const auto pair = history.comparisonSheetContent();
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->first.rootName, "new");
+    EXPECT_EQ(pair->second.rootName, "old");
 }
