@@ -1,14 +1,15 @@
+#include "app/CorvellianspurApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvellian Spur"));
     QApplication::setApplicationVersion(QStringLiteral(CORVELLIAN_VERSION));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Corvellian Spur"));
-    window.resize(1200, 800);
-    window.show();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CorvellianspurApp corvellianspur;
+    corvellianspur.show();
     return app.exec();
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/AppView.h"
+#include "model/Error.h"
+
+#include <QUrl>
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppState;
+class DashboardView;
+class DropOverlay;
+class ErrorAlert;
+class FolderPicker;
+class QSplitter;
+class SidebarView;
+
+// The root of the main window: the sidebar beside the screen of the current
+// view, the window-wide folder drop target with its overlay, the folder
+// picker (opened whenever AppState::showFolderPicker turns true) and the one
+// error alert.
+class ContentView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The sidebar's width: at least, ideally and at most.
+    static constexpr int kSidebarMinWidth = 200;
+    static constexpr int kSidebarIdealWidth = 250;
+    static constexpr int kSidebarMaxWidth = 300;
+
+    // `picker` null means the system's directory dialog.
+    explicit ContentView(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    SidebarView* sidebar() const { return m_sidebar; }
+    QSplitter* splitter() const { return m_splitter; }
+    // The screen the detail area shows now.
+    QWidget* detailView() const { return m_detail; }
+    DropOverlay* dropOverlay() const { return m_overlay; }
+    bool isDropTargeted() const;
+    const ErrorAlert& errorAlert() const { return *m_alert; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Which screen the detail area shows; a dashboard only with a result.
+    enum class Screen { landing, scanning, dashboard, history };
+    Screen wantedScreen() const;
+    void showScreen();
+    void resultChanged();
+    void openPickerIfAsked();
+    void folderPicked(const std::vector<QUrl>& urls, const std::optional<Error>& error);
+    void setDropTargeted(bool targeted);
+
+    AppState& m_state;
+    std::unique_ptr<FolderPicker> m_picker;
+    QSplitter* m_splitter;
+    SidebarView* m_sidebar;
+    QWidget* m_detailArea;
+    QWidget* m_detail = nullptr;
+    Screen m_screen = Screen::landing;
+    DropOverlay* m_overlay;
+    ErrorAlert* m_alert;
+    bool m_pickerOpen = false;
+};

@@ -1,0 +1,37 @@
+#include "app/FolderDrop.h"
+
+#include "app/AppState.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMimeData>
+
+namespace FolderDrop {
+
+bool carriesUrls(const QMimeData* mime) { return mime && mime->hasUrls(); }
+
+std::optional<QUrl> folderToScan(const QMimeData* mime)
+{
+    if (!carriesUrls(mime))
+        return std::nullopt;
+    const QList<QUrl> urls = mime->urls();
+    if (urls.isEmpty())
+        return std::nullopt;
+    const QUrl& first = urls.front();
+    if (!first.isLocalFile())
+        return std::nullopt;
+    const QString path = first.toLocalFile();
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return std::nullopt;
+    return first;
+}
+
+void scanWhenFolder(AppState& state, const QMimeData* mime)
+{
+    const std::optional<QUrl> folder = folderToScan(mime);
+    if (!folder)
+        return;
+    QMetaObject::invokeMethod(&state, [&state, url = *folder] { state.startScan(url); }, Qt::QueuedConnection);
+}
+
+}  // namespace FolderDrop
