@@ -239,22 +239,6 @@ protected:
         return mime;
     }
 
-    // Drags `mime` over `target` and drops it there; true when the drop was taken.
-    static bool dragAndDrop(QWidget* target, const QMimeData* mime, bool* hoverAccepted = nullptr)
-    {
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (hoverAccepted)
-            *hoverAccepted = enter.isAccepted();
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
-    }
 };
 
 TEST_P(ContentViewDropTest, OnTheWindow)

@@ -7,7 +7,9 @@
 #include "services/PersistenceService.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -115,6 +117,23 @@ public:
 private:
     std::shared_ptr<Log> m_log;
 };
+
+// Drags `mime` over `target` and drops it there; true when the drop was taken.
+inline bool dragAndDrop(QWidget* target, const QMimeData* mime, bool* hoverAccepted = nullptr)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (hoverAccepted)
+        *hoverAccepted = enter.isAccepted();
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
 
 inline AnalysisResult resultAt(const QString& rootPath, qint64 size, const QDateTime& date = QDateTime::currentDateTimeUtc())
 {
