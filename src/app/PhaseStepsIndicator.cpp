@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 constexpr int kDot = 8;
 constexpr int kGap = 4;
@@ -25,17 +27,38 @@ void PhaseStepsIndicator::setPhase(ScanPhase phase)
     update();
 }
 
+std::array<qreal, 5> PhaseStepsIndicator::stepOffsets() const
+{
+    const QFontMetrics fm(m_font);
+    std::array<qreal, 5> offsets{};
+    qreal x = 0;
+    const auto& steps = scanSteps();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        offsets[i] = x;
+        x += kDot + kGap + fm.horizontalAdvance(stepLabel(steps[i])) + kGap + kConnectorWidth + kGap;
+    }
+    return offsets;
+}
+
+QRectF PhaseStepsIndicator::dotRect(int index) const
+{
+    return {stepOffsets()[size_t(index)], (height() - kDot) / 2.0, kDot, kDot};
+}
+
+QRectF PhaseStepsIndicator::connectorRect(int index) const
+{
+    if (index >= int(scanSteps().size()) - 1)
+        return {};
+    const QFontMetrics fm(m_font);
+    const qreal x = stepOffsets()[size_t(index)] + kDot + kGap + fm.horizontalAdvance(stepLabel(scanSteps()[size_t(index)])) + kGap;
+    return {x, std::floor(height() / 2.0), kConnectorWidth, 1};
+}
+
 QSize PhaseStepsIndicator::sizeHint() const
 {
     const QFontMetrics fm(m_font);
-    int width = 0;
-    const auto& steps = scanSteps();
-    for (size_t i = 0; i < steps.size(); ++i) {
-        width += kDot + kGap + fm.horizontalAdvance(stepLabel(steps[i]));
-        if (i + 1 < steps.size())
-            width += kGap + kConnectorWidth + kGap;
-    }
-    return {width + 1, std::max(kDot, fm.height())};
+    const int last = fm.horizontalAdvance(stepLabel(scanSteps().back()));
+    return {int(std::ceil(stepOffsets().back())) + kDot + kGap + last + 1, std::max(kDot, fm.height())};
 }
 
 void PhaseStepsIndicator::paintEvent(QPaintEvent*)
@@ -47,26 +70,20 @@ void PhaseStepsIndicator::paintEvent(QPaintEvent*)
     const QColor green = Theme::color(QStringLiteral("green"));
     const QColor blue = Theme::color(QStringLiteral("blue"));
     const QColor grey = Theme::withAlpha(Theme::secondary(), 0.3);
-    const int h = height();
     const auto states = scanStepStates(m_phase);
     const auto& steps = scanSteps();
-    qreal x = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         const ScanStepState s = states[i];
+        const QRectF dot = dotRect(int(i));
         p.setPen(Qt::NoPen);
         p.setBrush(s == ScanStepState::completed ? green : s == ScanStepState::current ? blue : grey);
-        p.drawEllipse(QRectF(x, (h - kDot) / 2.0, kDot, kDot));
-        x += kDot + kGap;
+        p.drawEllipse(dot);
         const QString label = stepLabel(steps[i]);
-        const int w = fm.horizontalAdvance(label);
         p.setPen(s == ScanStepState::current ? Theme::primary() : Theme::secondary());
-        p.drawText(QRectF(x, 0, w + 1, h), Qt::AlignLeft | Qt::AlignVCenter, label);
-        x += w;
-        if (i + 1 < steps.size()) {
-            x += kGap;
-            p.fillRect(QRectF(x, std::floor(h / 2.0), kConnectorWidth, 1),
-                       s == ScanStepState::completed ? green : grey);
-            x += kConnectorWidth + kGap;
-        }
+        p.drawText(QRectF(dot.right() + kGap, 0, fm.horizontalAdvance(label) + 1, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, label);
+        const QRectF connector = connectorRect(int(i));
+        if (!connector.isEmpty())
+            p.fillRect(connector, s == ScanStepState::completed ? green : grey);
     }
 }
