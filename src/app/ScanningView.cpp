@@ -492,7 +492,8 @@ void ScanningView::showFigures(const ScanningFigures& f)
 void ScanningView::showLocation(const QString& path)
 {
     const bool waiting = path.isEmpty();
-    if (m_waitingBox->isHidden() == waiting) {
+    if (m_locationWaiting != waiting) {
+        m_locationWaiting = waiting;
         m_waitingBox->setVisible(waiting);
         m_breadcrumbScroll->setVisible(!waiting);
         m_pathLine->setVisible(!waiting);

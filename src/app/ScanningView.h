@@ -77,6 +77,8 @@ private:
     QElapsedTimer m_sinceAppear;
     bool m_left = false;
     bool m_hasProgress = false;
+    // Whether the location shows its waiting box; unset until the first progress.
+    std::optional<bool> m_locationWaiting;
 
     // Scanner panel.
     ScannerAnimationView* m_animation = nullptr;
