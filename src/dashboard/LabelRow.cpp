@@ -37,3 +37,9 @@ void LabelRow::setColor(const QColor& color)
 }
 
 void LabelRow::setTextFont(const QFont& font) { m_text->setFont(font); }
+
+void LabelRow::setWordWrap(bool on)
+{
+    m_text->setWordWrap(on);
+    m_text->setSizePolicy(on ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+}

@@ -24,6 +24,8 @@ public:
     void setSymbol(const QString& symbol);
     void setColor(const QColor& color);
     void setTextFont(const QFont& font);
+    // Long texts (error messages) may wrap instead of widening the row.
+    void setWordWrap(bool on);
 
 private:
     SymbolLabel* m_symbol;

@@ -7,6 +7,8 @@
 #include "dashboard/CategorySelection.h"
 #include "dashboard/DepthChartView.h"
 #include "dashboard/ExtensionBreakdownView.h"
+#include "dashboard/FolderAnalysisSection.h"
+#include "services/FolderTreeService.h"
 #include "ui/BarChart.h"
 #include "ui/Theme.h"
 
@@ -135,5 +137,39 @@ const SnapshotRegistrar extensionsCollapsed({QStringLiteral("dashboard-extension
 const SnapshotRegistrar extensionsAll({QStringLiteral("dashboard-extension-breakdown-all.png"), {520, 820},
                                        [] { return extensionBreakdown(); },
                                        [](QWidget& w) { find<ExtensionBreakdownView>(w)->toggleShowAll(); }});
+
+// The folder analysis section on its own builder.
+std::unique_ptr<QWidget> folderAnalysis(bool withTree)
+{
+    auto backdrop = std::make_unique<Backdrop>();
+    auto* service = new FolderTreeService(backdrop.get());
+    const AnalysisResult result = fixtures::result();
+    auto* section = backdrop->hold(new FolderAnalysisSection(result, *service, {}));
+    if (withTree)
+        section->setFolderTree(std::make_shared<const FolderInfo>(fixtures::folderTree()));
+    return backdrop;
+}
+
+const SnapshotRegistrar folderPrompt({QStringLiteral("dashboard-folder-analysis-prompt.png"), {900, 260},
+                                      [] { return folderAnalysis(false); }, parkPointer});
+
+// A build well into its second stage, 40 of 120 folders done, seen 3.2 s after it started.
+const SnapshotRegistrar folderProgress(
+    {QStringLiteral("dashboard-folder-analysis-progress.png"), {900, 300}, [] { return folderAnalysis(false); },
+     [](QWidget& w) {
+         parkPointer(w);
+         auto* section = find<FolderAnalysisSection>(w);
+         section->buildTreemap();
+         FolderTreeProgress p;
+         p.phase = FolderTreeProgress::Phase::building;
+         p.totalItems = 120;
+         p.processedItems = 40;
+         p.currentFolder = QStringLiteral("node_modules");
+         p.startTime = fixtures::referenceNow();
+         section->showProgress(p, fixtures::referenceNow().addMSecs(3200));
+     }});
+
+const SnapshotRegistrar folderTree({QStringLiteral("dashboard-folder-analysis-tree.png"), {1000, 620},
+                                    [] { return folderAnalysis(true); }, parkPointer});
 
 }  // namespace

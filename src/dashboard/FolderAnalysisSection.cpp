@@ -1,0 +1,394 @@
+#include "dashboard/FolderAnalysisSection.h"
+
+#include "dashboard/CardHeader.h"
+#include "dashboard/FolderBarChartView.h"
+#include "dashboard/FolderBuildProgressBar.h"
+#include "dashboard/FolderTreeMapView.h"
+#include "dashboard/LabelRow.h"
+#include "ui/CardFrame.h"
+#include "ui/ElidingLabel.h"
+#include "ui/Spinner.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+using Rules = FolderAnalysisRules;
+using Phase = FolderTreeProgress::Phase;
+
+QWidget* row(QWidget* parent, int spacing)
+{
+    auto* w = new QWidget(parent);
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return w;
+}
+
+QHBoxLayout* rowLayout(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
+
+// Colour and weight of a phase step.
+void styleStep(LabelRow* step, Rules::StepState state, const QString& icon)
+{
+    switch (state) {
+    case Rules::StepState::active:
+        step->setSymbol(icon);
+        step->setColor(Theme::color(QStringLiteral("orange")));
+        step->setTextFont(Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
+        break;
+    case Rules::StepState::complete:
+        step->setSymbol(QStringLiteral("checkmark.circle.fill"));
+        step->setColor(Theme::color(QStringLiteral("green")));
+        step->setTextFont(Theme::font(Theme::TextStyle::caption));
+        break;
+    case Rules::StepState::pending:
+        step->setSymbol(icon);
+        step->setColor(Theme::withAlpha(Theme::secondary(), 0.5));
+        step->setTextFont(Theme::font(Theme::TextStyle::caption));
+        break;
+    }
+}
+
+}  // namespace
+
+FolderAnalysisSection::FolderAnalysisSection(const AnalysisResult& result, FolderTreeService& service,
+                                             TreeLoaded onTreeLoaded, QWidget* parent)
+    : QWidget(parent), m_result(result), m_service(&service), m_onTreeLoaded(std::move(onTreeLoaded)),
+      m_stack(new QStackedLayout)
+{
+    // Made here rather than in the initialiser list: they fill in members declared after them.
+    m_promptPage = makePrompt();
+    m_progressPage = makeProgressPanel();
+    m_treePage = new QWidget(this);
+    setObjectName(QStringLiteral("folderAnalysis"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(m_stack);
+    m_stack->addWidget(m_promptPage);
+    m_stack->addWidget(m_progressPage);
+    m_stack->addWidget(m_treePage);
+    auto* treeLayout = new QHBoxLayout(m_treePage);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(24);
+    treeLayout->setAlignment(Qt::AlignTop);
+    connect(&service, &FolderTreeService::progressChanged, this, &FolderAnalysisSection::refreshProgress);
+    refresh();
+}
+
+FolderAnalysisSection::~FolderAnalysisSection()
+{
+    // A build started here must not outlive the section that would show it.
+    if (m_isLoading && m_service)
+        m_service->setCancelled(true);
+}
+
+QWidget* FolderAnalysisSection::makePrompt()
+{
+    auto* card = new CardFrame(this);
+    card->setObjectName(QStringLiteral("folderAnalysisPrompt"));
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* header = new CardHeader(QStringLiteral("folder.fill"), Theme::color(QStringLiteral("orange")),
+                                  QStringLiteral("Folder Analysis"), card);
+
+    QWidget* body = row(card, 24);
+    auto* left = new QWidget(body);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(8);
+    auto* explain = new QLabel(QStringLiteral("Explore folder sizes with an interactive treemap"), left);
+    Theme::style(explain, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
+    QWidget* hints = row(left, 16);
+    m_promptCount = new LabelRow(QStringLiteral("folder"), {}, Theme::TextStyle::caption, Theme::tertiary(), hints);
+    auto* click = new LabelRow(QStringLiteral("cursorarrow.click.2"), QStringLiteral("Click folders to drill down"),
+                               Theme::TextStyle::caption, Theme::tertiary(), hints);
+    rowLayout(hints)->addWidget(m_promptCount);
+    rowLayout(hints)->addWidget(click);
+    rowLayout(hints)->addStretch(1);
+    leftLayout->addWidget(explain);
+    leftLayout->addWidget(hints);
+
+    const QColor orange = Theme::color(QStringLiteral("orange"));
+    m_buildButton = new QPushButton(QStringLiteral("Build Folder Treemap"), body);
+    m_buildButton->setObjectName(QStringLiteral("buildFolderTreemap"));
+    m_buildButton->setIcon(Symbols::icon(QStringLiteral("square.grid.2x2"), Qt::white, 16));
+    m_buildButton->setCursor(Qt::PointingHandCursor);
+    m_buildButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                       " padding: 10px 16px; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:pressed { background: %3; }")
+            .arg(orange.name(), orange.lighter(108).name(), orange.darker(112).name()));
+    connect(m_buildButton, &QPushButton::clicked, this, &FolderAnalysisSection::buildTreemap);
+    rowLayout(body)->addWidget(left);
+    rowLayout(body)->addStretch(1);
+    rowLayout(body)->addWidget(m_buildButton, 0, Qt::AlignVCenter);
+
+    const QColor red = Theme::color(QStringLiteral("red"));
+    m_errorRow = new LabelRow(QStringLiteral("exclamationmark.triangle"), {}, Theme::TextStyle::caption, red, card);
+    m_errorRow->setWordWrap(true);
+    m_errorRow->hide();
+
+    card->contentLayout()->addWidget(header);
+    card->contentLayout()->addWidget(body);
+    card->contentLayout()->addWidget(m_errorRow);
+    return card;
+}
+
+QWidget* FolderAnalysisSection::makeProgressPanel()
+{
+    auto* card = new CardFrame(this);
+    card->setObjectName(QStringLiteral("folderAnalysisProgress"));
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    card->contentLayout()->setSpacing(20);
+    auto* header = new CardHeader(QStringLiteral("folder.fill"), Theme::color(QStringLiteral("orange")),
+                                  QStringLiteral("Building Folder Treemap"), card);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), header);
+    m_cancelButton->setObjectName(QStringLiteral("cancelFolderTreemap"));
+    m_cancelButton->setFont(Theme::font(Theme::TextStyle::caption));
+    connect(m_cancelButton, &QPushButton::clicked, this, &FolderAnalysisSection::cancelBuild);
+    header->addTrailing(m_cancelButton);
+
+    m_waitSpinner = new Spinner(24, card);
+
+    m_details = new QWidget(card);
+    auto* details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(16);
+
+    QWidget* phases = row(m_details, 12);
+    m_scanStep = new LabelRow(QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("Scan"),
+                              Theme::TextStyle::caption, Theme::secondary(), phases);
+    auto* chevron = new SymbolLabel(QStringLiteral("chevron.right"), Theme::tertiary(), phases);
+    chevron->setFont(Theme::font(Theme::TextStyle::caption2));
+    m_buildStep = new LabelRow(QStringLiteral("square.grid.2x2"), QStringLiteral("Build"), Theme::TextStyle::caption,
+                               Theme::secondary(), phases);
+    m_detailText = new QLabel(phases);
+    m_detailText->setTextFormat(Qt::PlainText);
+    Theme::style(m_detailText, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
+    m_detailText->setFont(
+        Theme::font(Theme::TextStyle::subheadline, Theme::kDefaultWeight, Theme::Design::standard, true));
+    rowLayout(phases)->addWidget(m_scanStep);
+    rowLayout(phases)->addWidget(chevron);
+    rowLayout(phases)->addWidget(m_buildStep);
+    rowLayout(phases)->addStretch(1);
+    rowLayout(phases)->addWidget(m_detailText);
+
+    m_bar = new FolderBuildProgressBar(m_details);
+    m_phaseSpinner = new Spinner(16, m_details);
+
+    QWidget* stats = row(m_details, 24);
+    m_percent = new LabelRow(QStringLiteral("percent"), {}, Theme::TextStyle::caption,
+                             Theme::color(QStringLiteral("orange")), stats);
+    m_elapsed = new LabelRow(QStringLiteral("clock"), {}, Theme::TextStyle::caption, Theme::secondary(), stats);
+    m_remaining = new LabelRow(QStringLiteral("hourglass"), {}, Theme::TextStyle::caption, Theme::tertiary(), stats);
+    QWidget* current = row(stats, 4);
+    current->setMaximumWidth(250);
+    m_currentSymbol = new SymbolLabel(QStringLiteral("doc"), Theme::tertiary(), current);
+    m_currentSymbol->setFont(Theme::font(Theme::TextStyle::caption));
+    m_currentItem = new ElidingLabel({}, Qt::ElideMiddle, current);
+    m_currentItem->setFont(Theme::font(Theme::TextStyle::caption));
+    Theme::setTextColor(m_currentItem, Theme::tertiary());
+    rowLayout(current)->addWidget(m_currentSymbol);
+    rowLayout(current)->addWidget(m_currentItem, 1);
+    rowLayout(stats)->addStretch(1);
+    rowLayout(stats)->addWidget(m_percent);
+    rowLayout(stats)->addWidget(m_elapsed);
+    rowLayout(stats)->addWidget(m_remaining);
+    rowLayout(stats)->addWidget(current, 1);
+    rowLayout(stats)->addStretch(1);
+
+    details->addWidget(phases);
+    details->addWidget(m_bar);
+    details->addWidget(m_phaseSpinner, 0, Qt::AlignHCenter);
+    details->addWidget(stats);
+
+    card->contentLayout()->addWidget(header);
+    card->contentLayout()->addWidget(m_waitSpinner, 0, Qt::AlignHCenter);
+    card->contentLayout()->addWidget(m_details);
+    return card;
+}
+
+void FolderAnalysisSection::setResult(const AnalysisResult& result)
+{
+    const bool otherResult = result.id != m_result.id;
+    m_result = result;
+    if (otherResult) {
+        // The running build was for the result that has gone.
+        if (m_isLoading && m_service)
+            m_service->setCancelled(true);
+        forgetBuild();
+        m_loadError.reset();
+        m_isLoading = false;
+    }
+    refresh();
+}
+
+void FolderAnalysisSection::setFolderTree(std::shared_ptr<const FolderInfo> tree)
+{
+    if (tree == m_tree)
+        return;
+    m_tree = std::move(tree);
+    rebuildTreeContent();
+    refresh();
+}
+
+void FolderAnalysisSection::buildTreemap()
+{
+    if (!m_service)
+        return;
+    m_loadError.reset();
+    m_isLoading = true;
+    m_buildResultId = m_result.id;
+    m_buildRootPath = m_result.rootPath;
+    // The generation is known only once buildTree returns; the completion is queued, so it
+    // cannot run before then.
+    m_buildGeneration = m_service->buildTree(m_result.rootPath, m_result.folderCount, this,
+                                             [this](FolderTreeService::Outcome outcome) { buildEnded(std::move(outcome)); });
+    refresh();
+}
+
+void FolderAnalysisSection::cancelBuild()
+{
+    if (m_service)
+        m_service->setCancelled(true);
+    // The build ends with the cancellation, which changes nothing here.
+    forgetBuild();
+    m_isLoading = false;
+    refresh();
+}
+
+void FolderAnalysisSection::forgetBuild()
+{
+    m_buildGeneration = 0;
+    m_buildResultId = QUuid();
+    m_buildRootPath.clear();
+}
+
+void FolderAnalysisSection::buildEnded(FolderTreeService::Outcome outcome)
+{
+    // Only the latest build started here, for the result still on show, counts.
+    if (m_buildGeneration == 0 || outcome.generation != m_buildGeneration || m_buildResultId != m_result.id
+        || m_buildRootPath != m_result.rootPath)
+        return;
+    forgetBuild();
+    if (outcome.tree) {
+        if (m_onTreeLoaded)
+            m_onTreeLoaded(std::move(*outcome.tree));
+    } else if (outcome.error && outcome.error->kind() != FolderTreeError::Kind::cancelled) {
+        m_loadError = AppError::loadFailed(*outcome.error);
+    }
+    m_isLoading = false;
+    refresh();
+}
+
+FolderAnalysisRules::Presentation FolderAnalysisSection::presentation() const
+{
+    return Rules::presentation(m_tree != nullptr, m_isLoading);
+}
+
+QWidget* FolderAnalysisSection::promptPanel() const { return m_promptPage; }
+
+QWidget* FolderAnalysisSection::progressPanel() const { return m_progressPage; }
+
+QString FolderAnalysisSection::promptCountText() const { return m_promptCount->text(); }
+
+QString FolderAnalysisSection::errorText() const { return m_errorRow->text(); }
+
+bool FolderAnalysisSection::isErrorShown() const { return !m_errorRow->isHidden(); }
+
+void FolderAnalysisSection::refresh()
+{
+    m_promptCount->setText(Rules::folderCountText(m_result.folderCount));
+    if (m_loadError)
+        m_errorRow->setText(Rules::errorText(*m_loadError));
+    m_errorRow->setVisible(m_loadError.has_value());
+
+    QWidget* page = m_promptPage;
+    switch (presentation()) {
+    case Rules::Presentation::tree:
+        page = m_treePage;
+        break;
+    case Rules::Presentation::progress:
+        page = m_progressPage;
+        break;
+    case Rules::Presentation::prompt:
+        break;
+    }
+    refreshProgress();
+    if (m_stack->currentWidget() != page) {
+        m_stack->setCurrentWidget(page);
+        // Each page asks for its own height, not the tallest page's.
+        for (QWidget* p : {m_promptPage, m_progressPage, m_treePage})
+            p->setSizePolicy(p->sizePolicy().horizontalPolicy(), p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        updateGeometry();
+        emit presentationChanged();
+    }
+}
+
+void FolderAnalysisSection::refreshProgress()
+{
+    if (m_service)
+        showProgress(m_service->progress(), QDateTime::currentDateTimeUtc());
+}
+
+void FolderAnalysisSection::showProgress(const std::optional<FolderTreeProgress>& progress, const QDateTime& now)
+{
+    m_waitSpinner->setVisible(!progress);
+    m_details->setVisible(progress.has_value());
+    if (!progress)
+        return;
+    const FolderTreeProgress& p = *progress;
+    styleStep(m_scanStep, Rules::stepState(Rules::Step::scan, p.phase), QStringLiteral("doc.text.magnifyingglass"));
+    styleStep(m_buildStep, Rules::stepState(Rules::Step::build, p.phase), QStringLiteral("square.grid.2x2"));
+    m_detailText->setText(p.detailText());
+    const bool building = p.phase == Phase::building;
+    m_bar->setVisible(building);
+    m_phaseSpinner->setVisible(!building);
+    m_bar->setFraction(Rules::fraction(p));
+
+    const std::optional<QString> percent = Rules::percentText(p);
+    m_percent->setText(percent.value_or(QString()));
+    m_percent->setVisible(percent.has_value());
+    m_elapsed->setText(Rules::elapsedText(p, now));
+    const std::optional<QString> remaining = Rules::remainingText(p, now);
+    m_remaining->setText(remaining.value_or(QString()));
+    m_remaining->setVisible(remaining.has_value());
+    m_currentSymbol->setSymbol(Rules::currentItemSymbol(p.phase));
+    m_currentItem->setText(p.currentFolder);
+}
+
+QStringList FolderAnalysisSection::progressTexts() const
+{
+    return {m_detailText->text(), m_percent->isHidden() ? QString() : m_percent->text(), m_elapsed->text(),
+            m_remaining->isHidden() ? QString() : m_remaining->text(), m_currentItem->text()};
+}
+
+bool FolderAnalysisSection::isProgressBarShown() const { return !m_bar->isHidden() && !m_details->isHidden(); }
+
+double FolderAnalysisSection::progressBarFraction() const { return m_bar->fraction(); }
+
+void FolderAnalysisSection::rebuildTreeContent()
+{
+    auto* layout = static_cast<QHBoxLayout*>(m_treePage->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!m_tree)
+        return;
+    auto* chart = new FolderBarChartView(Rules::foldersForChart(*m_tree), m_result.totalSize, Rules::kChartFolders,
+                                         m_treePage);
+    chart->setMinimumWidth(400);
+    auto* treemap = new FolderTreeMapView(m_tree, m_treePage);
+    treemap->setMinimumSize(400, 400);
+    layout->addWidget(chart, 1, Qt::AlignTop);
+    layout->addWidget(treemap, 1, Qt::AlignTop);
+}
