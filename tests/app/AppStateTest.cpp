@@ -484,3 +484,97 @@ TEST_F(AppStateTest, SameResultScannedTwiceIsListedTwiceAndDeletedAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Turns the history folder into a plain file, so that every later write fails.
+void breakFolder(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QFile file(folder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST_F(AppStateTest, StoredResultsLoadNewestFirstWithNothingOnShow)
+{
+    AnalysisResult older = namedResult(QStringLiteral("older"));
+    older.scanDate = QDateTime::currentDateTimeUtc().addDays(-3);
+    AnalysisResult newer = namedResult(QStringLiteral("newer"));
+    store->save(older);
+    store->save(newer);
+    AppState& s = makeState();
+    ASSERT_EQ(s.scanHistory().size(), 2u);
+    EXPECT_EQ(s.scanHistory()[0].id, newer.id);
+    EXPECT_EQ(s.scanHistory()[1].id, older.id);
+    EXPECT_FALSE(s.currentResult());
+    EXPECT_FALSE(s.error());
+}
+
+TEST_F(AppStateTest, AnUnreadableHistoryFolderLeavesAnEmptyHistoryAndTheLoadAlert)
+{
+    const QString blocker = dir.path() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    store = std::make_unique<PersistenceService>(blocker + QStringLiteral("/history"));
+    AppState& s = makeState();
+    EXPECT_TRUE(s.scanHistory().empty());
+    EXPECT_EQ(s.currentView(), AppView::landing);
+    ASSERT_TRUE(s.error());
+    EXPECT_EQ(s.error()->kind(), AppError::Kind::loadFailed);
+    EXPECT_TRUE(s.error()->errorDescription().startsWith(QStringLiteral("Failed to load: Storage directory not accessible: ")))
+        << s.error()->errorDescription().toStdString();
+    const QString reason = s.error()->underlyingDescription();
+
+    // The application works on; the scan's result is shown, its save fails for the same reason.
+    s.setError(std::nullopt);
+    s.startScan(folderUrl());
+    runUntilScanning(0).release();
+    ASSERT_TRUE(finish(s.currentScanTask()));
+    EXPECT_EQ(s.currentView(), AppView::dashboard);
+    ASSERT_TRUE(s.error());
+    EXPECT_EQ(s.error()->errorDescription(), QStringLiteral("Failed to save: ") + reason);
+}
+
+TEST_F(AppStateTest, AFailedSaveKeepsTheResultOnShowButOutOfTheHistory)
+{
+    AppState& s = makeState();
+    breakFolder(historyFolder);
+    s.startScan(folderUrl());
+    runUntilScanning(0).release();
+    ASSERT_TRUE(finish(s.currentScanTask()));
+
+    ASSERT_TRUE(s.currentResult());
+    EXPECT_EQ(s.currentResult()->rootName, QStringLiteral("scanned"));
+    EXPECT_EQ(s.currentView(), AppView::dashboard);
+    EXPECT_FALSE(s.isScanning());
+    EXPECT_TRUE(s.scanHistory().empty());
+    ASSERT_TRUE(s.error());
+    EXPECT_EQ(s.error()->kind(), AppError::Kind::saveFailed);
+}
+
+TEST_F(AppStateTest, ASuccessfulScanWritesItsFile)
+{
+    AppState& s = makeState();
+    s.startScan(folderUrl());
+    runUntilScanning(0).release();
+    ASSERT_TRUE(finish(s.currentScanTask()));
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("scan_%1.json").arg(s.currentResult()->id.toString(QUuid::WithoutBraces).toUpper())});
+}
+
+TEST_F(AppStateTest, AFailedDeleteKeepsTheHistory)
+{
+    AppState& s = makeState();
+    s.startScan(folderUrl());
+    runUntilScanning(0).release();
+    ASSERT_TRUE(finish(s.currentScanTask()));
+    ASSERT_EQ(s.scanHistory().size(), 1u);
+
+    breakFolder(historyFolder);
+    s.deleteResult(s.scanHistory()[0]);
+    EXPECT_EQ(s.scanHistory().size(), 1u);
+    ASSERT_TRUE(s.error());
+    EXPECT_EQ(s.error()->kind(), AppError::Kind::saveFailed);
+}
+
+}  // namespace
