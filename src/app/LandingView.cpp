@@ -12,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -144,12 +143,12 @@ QWidget* LandingView::buildRecentStrip()
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto* row = new QWidget;
-    row->setAutoFillBackground(false);
     m_cardRow = new QHBoxLayout(row);
     m_cardRow->setContentsMargins(Theme::kPadding, 0, Theme::kPadding, Theme::kPadding);
     m_cardRow->setSpacing(12);
     m_cardRow->addStretch();
     scroll->setWidget(row);
+    row->setAutoFillBackground(false);  // setWidget turns it on
     layout->addWidget(scroll);
     return strip;
 }
@@ -237,9 +236,9 @@ void LandingView::dropEvent(QDropEvent* event)
 
 void LandingView::paintEvent(QPaintEvent*)
 {
+    // The window background. Its fade to 95 % towards the bottom comes to
+    // less than one colour step on an opaque window, where it showed only as
+    // a seam; it is left out.
     QPainter p(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, Theme::windowBackground());
-    gradient.setColorAt(1, Theme::withAlpha(Theme::windowBackground(), 0.95));
-    p.fillRect(rect(), gradient);
+    p.fillRect(rect(), Theme::windowBackground());
 }

@@ -45,7 +45,6 @@ SidebarView::SidebarView(AppState& state, QWidget* parent)
     outer->addWidget(scroll);
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(2);
@@ -64,6 +63,7 @@ SidebarView::SidebarView(AppState& state, QWidget* parent)
     layout->addLayout(m_recentLayout);
     layout->addStretch();
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on
 
     for (SidebarRow* row : {m_newScan, m_currentAnalysis, m_pastScans}) {
         row->setParent(content);

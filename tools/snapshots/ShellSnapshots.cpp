@@ -1,0 +1,148 @@
+// The main window's content: the landing screen with and without recent
+// results, the sidebar with a current result, the drop overlay and the error
+// alert; and the help window.
+#include "Fixtures.h"
+#include "SnapshotRegistry.h"
+
+#include "app/AppState.h"
+#include "app/ContentView.h"
+#include "app/ErrorAlert.h"
+#include "app/FolderPicker.h"
+#include "app/HelpWindow.h"
+#include "services/PersistenceService.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace {
+
+// The picker never opens in a snapshot.
+class IdlePicker : public FolderPicker
+{
+public:
+    void open(QWidget*, Completion) override {}
+};
+
+// The main window's content on its own application state, whose history
+// folder holds the given results.
+class MainScene : public QWidget
+{
+public:
+    explicit MainScene(const std::vector<AnalysisResult>& history)
+    {
+        m_store = std::make_unique<PersistenceService>(m_dir.path() + QStringLiteral("/history"));
+        for (const AnalysisResult& r : history)
+            m_store->save(r);
+        m_state = std::make_unique<AppState>(AppState::Dependencies{{}, m_store.get()});
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = new ContentView(*m_state, std::make_unique<IdlePicker>(), this);
+        layout->addWidget(m_view);
+    }
+    ~MainScene() override { delete m_view; }
+
+    AppState& state() { return *m_state; }
+    ContentView& view() { return *m_view; }
+
+    // Lays a picture of a separate window (the alert) over the scene, centred
+    // near the top as the window manager places a window-modal dialog, with
+    // a title bar standing in for the window manager's.
+    void showWindowOnTop(QWidget& window)
+    {
+        const QPixmap picture = framed(window.grab(), window.windowTitle());
+        auto* shade = new QLabel(this);
+        shade->setPixmap(picture);
+        shade->adjustSize();
+        shade->move((width() - shade->width()) / 2, height() / 4);
+        shade->show();
+        shade->raise();
+    }
+
+private:
+    static QPixmap framed(const QPixmap& picture, const QString& title)
+    {
+        const int border = 1, bar = 28;
+        QPixmap out(picture.size() + QSize(2 * border, 2 * border + bar));
+        out.fill(QColor(0, 0, 0, 90));
+        QPainter p(&out);
+        const QRect titleBar(border, border, picture.width(), bar);
+        p.fillRect(titleBar, QColor(0xdd, 0xdd, 0xdd));
+        QFont font = p.font();
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(titleBar, Qt::AlignCenter, title);
+        p.drawPixmap(border, border + bar, picture);
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PersistenceService> m_store;
+    std::unique_ptr<AppState> m_state;
+    ContentView* m_view = nullptr;
+};
+
+// The history with its dates told relative to the moment of rendering.
+std::vector<AnalysisResult> recentHistory() { return fixtures::history(QDateTime::currentDateTimeUtc()); }
+
+std::unique_ptr<QWidget> landingEmpty() { return std::make_unique<MainScene>(std::vector<AnalysisResult>{}); }
+
+std::unique_ptr<QWidget> landingRecent() { return std::make_unique<MainScene>(recentHistory()); }
+
+std::unique_ptr<QWidget> sidebarCurrent()
+{
+    auto scene = std::make_unique<MainScene>(recentHistory());
+    scene->state().setCurrentResult(scene->state().scanHistory().front());
+    scene->state().setCurrentView(AppView::dashboard);
+    return scene;
+}
+
+void hoverAFolder(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    static QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/ada/Downloads"))});
+    QDragEnterEvent enter(QPoint(100, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&scene.view(), &enter);
+}
+
+void raiseAlert(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    scene.state().setError(AppError(AppError::Kind::scanFailed,
+                                    QStringLiteral("Cannot access directory: /media/ada/Backup Drive/Photos, 2019–2024")));
+    QMessageBox* box = scene.view().errorAlert().box();
+    if (!box)
+        return;
+    QCoreApplication::processEvents();
+    box->adjustSize();
+    scene.showWindowOnTop(*box);
+}
+
+std::unique_ptr<QWidget> helpWindow()
+{
+    auto window = std::make_unique<HelpWindow>();
+    return window;
+}
+
+struct Registration {
+    Registration()
+    {
+        const QSize main(1200, 800);
+        auto& all = SnapshotRegistry::all();
+        all.push_back({QStringLiteral("landing-empty.png"), main, landingEmpty, {}});
+        all.push_back({QStringLiteral("landing-recent.png"), main, landingRecent, {}});
+        all.push_back({QStringLiteral("main-sidebar-current.png"), main, sidebarCurrent, {}});
+        all.push_back({QStringLiteral("main-drop-overlay.png"), main, sidebarCurrent, hoverAFolder});
+        all.push_back({QStringLiteral("main-alert.png"), main, landingRecent, raiseAlert});
+        all.push_back({QStringLiteral("help-window.png"), QSize(850, 650), helpWindow, {}});
+    }
+} registration;
+
+}  // namespace
