@@ -17,6 +17,7 @@ constexpr int kLegendColumnWidth = 140;
 constexpr int kLegendRowSpacing = 8;
 constexpr int kLegendColumnSpacing = 8;
 constexpr int kAppearMs = 800;
+constexpr int kSelectionMs = 200;
 }  // namespace
 
 CategoryChartView::CategoryChartView(CategorySelection& selection, QWidget* parent)
@@ -145,8 +146,8 @@ void CategoryChartView::selectionChanged()
     m_chip->setVisible(selected.has_value());
     for (CategoryLegendItem* item : m_legend)
         item->setHighlighted(selected == item->category());
-    std::vector<BarChart::Bar> bars = m_chart->bars();
-    for (size_t i = 0; i < bars.size() && i < m_categories.size(); ++i)
-        bars[i].opacity = CategoryChartRules::barOpacity(m_categories[i].category, selected);
-    m_chart->setBars(std::move(bars));
+    std::vector<double> opacities;
+    for (const CategoryStats& c : m_categories)
+        opacities.push_back(CategoryChartRules::barOpacity(c.category, selected));
+    m_chart->setBarOpacities(opacities, kSelectionMs);
 }

@@ -48,8 +48,53 @@ BarChart::~BarChart() = default;
 void BarChart::setBars(std::vector<Bar> bars)
 {
     m_bars = std::move(bars);
+    if (m_fadeAnimation)
+        m_fadeAnimation->stop();
+    m_fade = 1;
     updateGeometry();
     update();
+}
+
+void BarChart::setBarOpacities(const std::vector<double>& opacities, int durationMs)
+{
+    std::vector<double> from;
+    from.reserve(m_bars.size());
+    for (size_t i = 0; i < m_bars.size(); ++i) {
+        from.push_back(shownOpacity(int(i)));
+        if (i < opacities.size())
+            m_bars[i].opacity = opacities[i];
+    }
+    const int duration = AnimationSwitch::duration(durationMs);
+    if (!m_fadeAnimation) {
+        m_fadeAnimation = new QVariantAnimation(this);
+        m_fadeAnimation->setStartValue(0.0);
+        m_fadeAnimation->setEndValue(1.0);
+        m_fadeAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_fadeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_fade = v.toDouble();
+            update();
+        });
+    }
+    m_fadeAnimation->stop();
+    m_fadeFrom = std::move(from);
+    if (duration <= 0 || !isVisible()) {
+        m_fade = 1;
+        update();
+        return;
+    }
+    m_fade = 0;
+    m_fadeAnimation->setDuration(duration);
+    m_fadeAnimation->start();
+}
+
+double BarChart::shownOpacity(int index) const
+{
+    if (index < 0 || index >= int(m_bars.size()))
+        return 0;
+    const double to = clamp01(m_bars[size_t(index)].opacity);
+    if (m_fade >= 1 || size_t(index) >= m_fadeFrom.size())
+        return to;
+    return m_fadeFrom[size_t(index)] + (to - m_fadeFrom[size_t(index)]) * m_fade;
 }
 
 void BarChart::setValueFormatter(std::function<QString(double)> formatter)
@@ -347,7 +392,7 @@ void BarChart::paintEvent(QPaintEvent*)
             const double radius = std::min({double(Theme::kBarRadius), r.width() / 2, r.height() / 2});
             QPainterPath path;
             path.addRoundedRect(r, radius, radius);
-            p.setOpacity(clamp01(bar.opacity));
+            p.setOpacity(shownOpacity(i));
             if (bar.gradientStart.isValid()) {
                 QLinearGradient g(horizontal ? r.topLeft() : r.bottomLeft(), horizontal ? r.topRight() : r.topLeft());
                 g.setColorAt(0, bar.gradientStart);

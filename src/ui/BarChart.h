@@ -52,6 +52,12 @@ public:
     void setBars(std::vector<Bar> bars);
     const std::vector<Bar>& bars() const { return m_bars; }
 
+    // Changes every bar's opacity, easing in and out over `durationMs`
+    // (through AnimationSwitch). `opacities` holds one value per bar.
+    void setBarOpacities(const std::vector<double>& opacities, int durationMs);
+    // The opacity bar `index` is drawn with right now.
+    double shownOpacity(int index) const;
+
     // The tick label text; the byte-count text unless replaced.
     void setValueFormatter(std::function<QString(double)> formatter);
     // Whether the value ticks must be whole numbers (counts).
@@ -136,4 +142,7 @@ private:
     double m_growth = 0;
     bool m_hoverSlices = false;
     QVariantAnimation* m_animation = nullptr;
+    std::vector<double> m_fadeFrom;  // opacities at the start of a fade, one per bar
+    double m_fade = 1;               // progress of the fade, 0..1
+    QVariantAnimation* m_fadeAnimation = nullptr;
 };

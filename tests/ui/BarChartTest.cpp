@@ -1,4 +1,5 @@
 #include "ui/BarChart.h"
+#include "ui/AnimationSwitch.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -226,6 +227,27 @@ TEST(BarChartWidget, PointerPicksSlicesOfTheWholeWidgetAndLeavingClears)
     EXPECT_TRUE(seen.contains(2));
     EXPECT_TRUE(seen.contains(0));
     EXPECT_FALSE(seen.contains(3));
+}
+
+TEST(BarChartWidget, OpacityChangesFadeFromWhatIsShown)
+{
+    BarChart chart(BarChart::Orientation::vertical);
+    chart.setBars(threeBars());
+    chart.resize(300, 200);
+    chart.show();
+    chart.setBarOpacities({1, 0.3, 0.3}, 200);  // animations are off: at once
+    EXPECT_EQ(chart.shownOpacity(1), 0.3);
+    EXPECT_EQ(chart.bars()[1].opacity, 0.3);
+
+    AnimationSwitch::setEnabled(true);
+    chart.setBarOpacities({1, 1, 1}, 200);
+    // The fade has just started: still the old opacities, heading for the new.
+    EXPECT_EQ(chart.shownOpacity(1), 0.3);
+    EXPECT_EQ(chart.bars()[1].opacity, 1);
+    AnimationSwitch::setEnabled(false);
+    chart.setBarOpacities({1, 1, 1}, 200);
+    EXPECT_EQ(chart.shownOpacity(1), 1);
+    EXPECT_EQ(chart.shownOpacity(7), 0);
 }
 
 }  // namespace

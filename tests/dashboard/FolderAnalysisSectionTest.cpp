@@ -1,0 +1,176 @@
+#include "dashboard/FolderAnalysisSection.h"
+
+#include "dashboard/FolderBarChartView.h"
+#include "dashboard/FolderTreeMapView.h"
+#include "model/Formatting.h"
+#include "services/FolderTreeService.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Presentation = FolderAnalysisRules::Presentation;
+
+AnalysisResult result(const QString& root = QStringLiteral("/nonexistent/corvellian-test-root"))
+{
+    AnalysisResult r;
+    r.rootPath = root;
+    r.rootName = QStringLiteral("root");
+    r.folderCount = 1234;
+    r.totalSize = 1000;
+    return r;
+}
+
+FolderInfo tree()
+{
+    FolderInfo root;
+    root.path = QStringLiteral("/r");
+    root.name = QStringLiteral("r");
+    root.totalSize = 1000;
+    for (int i = 0; i < 3; ++i) {
+        FolderInfo child;
+        child.path = QStringLiteral("/r/c%1").arg(i);
+        child.name = QStringLiteral("c%1").arg(i);
+        child.totalSize = 300 - i * 50;
+        child.depth = 1;
+        root.childFolders.push_back(child);
+    }
+    return root;
+}
+
+TEST(FolderAnalysisSection, StartsWithThePrompt)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.show();
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+    EXPECT_FALSE(section.promptPanel()->isHidden());
+    EXPECT_FALSE(section.isLoading());
+    EXPECT_EQ(section.promptCountText(), formatNumber(1234) + QStringLiteral(" folders to analyze"));
+    EXPECT_FALSE(section.isErrorShown());
+}
+
+TEST(FolderAnalysisSection, BuildShowsTheProgressPanelAndCancelReturnsToThePromptAtOnce)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.show();
+    QTest::mouseClick(section.buildButton(), Qt::LeftButton);
+    EXPECT_TRUE(section.isLoading());
+    EXPECT_EQ(section.presentation(), Presentation::progress);
+    EXPECT_FALSE(section.progressPanel()->isHidden());
+    EXPECT_TRUE(section.promptPanel()->isHidden());
+
+    QTest::mouseClick(section.cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(service.isCancelled());
+    EXPECT_FALSE(section.isLoading());
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+    EXPECT_FALSE(section.isErrorShown());
+}
+
+TEST(FolderAnalysisSection, ATreeReplacesPromptAndProgress)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.show();
+    section.buildTreemap();
+    section.setFolderTree(std::make_shared<const FolderInfo>(tree()));
+    EXPECT_EQ(section.presentation(), Presentation::tree);  // a tree wins over a running build
+    EXPECT_FALSE(section.treeContent()->isHidden());
+    auto* chart = section.treeContent()->findChild<FolderBarChartView*>();
+    auto* treemap = section.treeContent()->findChild<FolderTreeMapView*>();
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(treemap);
+    ASSERT_EQ(chart->folders().size(), 3u);  // the root is left out
+    EXPECT_EQ(chart->folders()[0].path, QStringLiteral("/r/c0"));
+    EXPECT_GE(chart->minimumWidth(), 400);
+    EXPECT_GE(treemap->minimumWidth(), 400);
+    EXPECT_GE(treemap->minimumHeight(), 400);
+    EXPECT_EQ(treemap->rootFolder().path, QStringLiteral("/r"));
+
+    section.setFolderTree(nullptr);
+    EXPECT_EQ(section.presentation(), Presentation::progress);
+}
+
+TEST(FolderAnalysisSection, ATreeOfTheRootAloneGivesTheChartsEmptyState)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    FolderInfo root = tree();
+    root.childFolders.clear();
+    section.setFolderTree(std::make_shared<const FolderInfo>(root));
+    auto* chart = section.treeContent()->findChild<FolderBarChartView*>();
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->isEmptyState());
+}
+
+TEST(FolderAnalysisSection, AnotherResultCancelsTheBuildAndResetsTheSection)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.buildTreemap();
+    ASSERT_TRUE(section.isLoading());
+
+    AnalysisResult same = section.result();
+    same.folderCount = 99;  // the same result, refreshed
+    section.setResult(same);
+    EXPECT_TRUE(section.isLoading());
+    EXPECT_FALSE(service.isCancelled());
+
+    section.setResult(result());  // a new id
+    EXPECT_TRUE(service.isCancelled());
+    EXPECT_FALSE(section.isLoading());
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+}
+
+TEST(FolderAnalysisSection, DestroyingTheSectionDuringABuildCancelsIt)
+{
+    FolderTreeService service;
+    auto section = std::make_unique<FolderAnalysisSection>(result(), service, FolderAnalysisSection::TreeLoaded{});
+    section->buildTreemap();
+    section.reset();
+    EXPECT_TRUE(service.isCancelled());
+}
+
+TEST(FolderAnalysisSection, ProgressPanelFollowsThePhases)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.show();
+    section.buildTreemap();
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+
+    FolderTreeProgress scanning;
+    scanning.phase = FolderTreeProgress::Phase::enumerating;
+    scanning.processedItems = 1234;
+    scanning.currentFolder = QStringLiteral("1,234 items (56 folders)");
+    scanning.startTime = start;
+    section.showProgress(scanning, start.addMSecs(1500));
+    EXPECT_FALSE(section.isProgressBarShown());
+    QStringList texts = section.progressTexts();
+    EXPECT_EQ(texts[1], QString());  // no percentage while enumerating
+    EXPECT_EQ(texts[2], QStringLiteral("1.5s elapsed"));
+    EXPECT_EQ(texts[4], QStringLiteral("1,234 items (56 folders)"));
+
+    FolderTreeProgress building = scanning;
+    building.phase = FolderTreeProgress::Phase::building;
+    building.totalItems = 3;
+    building.processedItems = 1;
+    building.currentFolder = QStringLiteral("src");
+    section.showProgress(building, start.addMSecs(2000));
+    EXPECT_TRUE(section.isProgressBarShown());
+    EXPECT_DOUBLE_EQ(section.progressBarFraction(), 1.0 / 3);
+    texts = section.progressTexts();
+    EXPECT_EQ(texts[1], QStringLiteral("33%"));
+    EXPECT_EQ(texts[4], QStringLiteral("src"));
+
+    building.totalItems = 0;
+    section.showProgress(building, start);
+    EXPECT_TRUE(section.isProgressBarShown());
+    EXPECT_DOUBLE_EQ(section.progressBarFraction(), 0);
+    EXPECT_EQ(section.progressTexts()[1], QString());
+}
+
+}  // namespace
