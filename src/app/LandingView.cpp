@@ -169,6 +169,7 @@ void LandingView::rebuildRecentCards()
         auto* card = new RecentScanCard(history[i], m_cardRow->parentWidget());
         connect(card, &RecentScanCard::clicked, this, [this, card] { openRecentScan(card->result()); });
         m_cardRow->insertWidget(int(i), card, 0, Qt::AlignVCenter);
+        card->show();  // at once, not on the layout's queued show
         m_cards << card;
     }
     // The scroll area is as tall as its cards.

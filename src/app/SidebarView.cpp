@@ -131,6 +131,7 @@ void SidebarView::rebuildRecent()
             m_state.setCurrentView(AppView::dashboard);
         });
         m_recentLayout->addWidget(row);
+        row->show();  // at once, not on the layout's queued show
         m_recentRows << row;
     }
 }

@@ -152,6 +152,8 @@ TEST_F(ContentViewTest, SidebarRowsFollowTheState)
     EXPECT_EQ(rowTexts(), (QStringList{"New Scan", "Current Analysis", "Past Scans"}));
     const QList<RecentScanRow*> recent = view.sidebar()->recentRows();
     ASSERT_EQ(recent.size(), 5);
+    for (RecentScanRow* row : recent)
+        EXPECT_TRUE(row->isVisible());
     EXPECT_EQ(recent[0]->nameText(), QStringLiteral("folder0"));
     EXPECT_EQ(recent[0]->sizeText(), formatByteCount(1000));
     EXPECT_EQ(recent[1]->nameText(), QStringLiteral("folder1"));

@@ -69,6 +69,7 @@ TEST_F(LandingViewTest, StripFollowsTheHistoryAsItChanges)
     harness.addToHistory({first});
     // The finished scan showed the dashboard; this screen still follows the list.
     ASSERT_EQ(view->recentCards().size(), 1);
+    EXPECT_TRUE(view->recentCards()[0]->isVisible());
     EXPECT_TRUE(view->showsRecentStrip());
     harness.state().deleteResult(first);
     EXPECT_TRUE(view->recentCards().isEmpty());
