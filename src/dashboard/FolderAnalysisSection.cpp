@@ -251,7 +251,7 @@ void FolderAnalysisSection::buildTreemap()
     // The generation is known only once buildTree returns; the completion is queued, so it
     // cannot run before then.
     m_buildGeneration = m_service->buildTree(m_result.rootPath, m_result.folderCount, this,
-                                             [this](FolderTreeService::Outcome outcome) { buildEnded(std::move(outcome)); });
+                                             [this](FolderTreeService::Outcome outcome) { handleBuildOutcome(std::move(outcome)); });
     refresh();
 }
 
@@ -272,20 +272,25 @@ void FolderAnalysisSection::forgetBuild()
     m_buildRootPath.clear();
 }
 
-void FolderAnalysisSection::buildEnded(FolderTreeService::Outcome outcome)
+void FolderAnalysisSection::handleBuildOutcome(FolderTreeService::Outcome outcome)
 {
-    // Only the latest build started here, for the result still on show, counts.
-    if (m_buildGeneration == 0 || outcome.generation != m_buildGeneration || m_buildResultId != m_result.id
-        || m_buildRootPath != m_result.rootPath)
+    // A build that was cancelled, replaced or never started here: nothing of it shows.
+    if (m_buildGeneration == 0 || outcome.generation != m_buildGeneration)
         return;
+    const bool sameResult = m_buildResultId == m_result.id && m_buildRootPath == m_result.rootPath;
     forgetBuild();
+    m_isLoading = false;
+    if (!sameResult) {
+        // Built for a result no longer on show: the tree must not reach this one.
+        refresh();
+        return;
+    }
     if (outcome.tree) {
         if (m_onTreeLoaded)
             m_onTreeLoaded(std::move(*outcome.tree));
     } else if (outcome.error && outcome.error->kind() != FolderTreeError::Kind::cancelled) {
         m_loadError = AppError::loadFailed(*outcome.error);
     }
-    m_isLoading = false;
     refresh();
 }
 

@@ -50,6 +50,11 @@ public:
 
     void buildTreemap();
     void cancelBuild();
+    // What a build's completion runs: only the latest build started here
+    // counts, and its tree only while its result is still the one on show.
+    void handleBuildOutcome(FolderTreeService::Outcome outcome);
+    // The generation of the build started here that is still awaited; 0 when none.
+    quint64 buildGeneration() const { return m_buildGeneration; }
 
     bool isLoading() const { return m_isLoading; }
     const std::optional<AppError>& loadError() const { return m_loadError; }
@@ -78,7 +83,6 @@ signals:
     void presentationChanged();
 
 private:
-    void buildEnded(FolderTreeService::Outcome outcome);
     void forgetBuild();
     void setLoading(bool loading);
     void refresh();

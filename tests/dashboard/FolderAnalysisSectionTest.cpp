@@ -134,6 +134,128 @@ TEST(FolderAnalysisSection, DestroyingTheSectionDuringABuildCancelsIt)
     EXPECT_TRUE(service.isCancelled());
 }
 
+FolderTreeService::Outcome treeOutcome(quint64 generation)
+{
+    FolderTreeService::Outcome o;
+    o.generation = generation;
+    o.tree = tree();
+    return o;
+}
+
+FolderTreeService::Outcome errorOutcome(quint64 generation, const FolderTreeError& error)
+{
+    FolderTreeService::Outcome o;
+    o.generation = generation;
+    o.error = error;
+    return o;
+}
+
+TEST(FolderAnalysisSection, ASuccessfulBuildHandsTheTreeOverAndKeepsNone)
+{
+    FolderTreeService service;
+    int delivered = 0;
+    FolderAnalysisSection section(result(), service, [&](FolderInfo t) {
+        ++delivered;
+        EXPECT_EQ(t.path, QStringLiteral("/r"));
+    });
+    section.buildTreemap();
+    section.handleBuildOutcome(treeOutcome(section.buildGeneration()));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(section.isLoading());
+    // The section shows a tree only once the dashboard hands it back.
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+}
+
+TEST(FolderAnalysisSection, AFailedBuildShowsTheErrorUnderThePromptAndACancellationShowsNothing)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.show();
+    section.buildTreemap();
+    section.handleBuildOutcome(errorOutcome(section.buildGeneration(), FolderTreeError::accessDenied("/x")));
+    EXPECT_FALSE(section.isLoading());
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+    ASSERT_TRUE(section.loadError());
+    EXPECT_EQ(section.loadError()->kind(), AppError::Kind::loadFailed);
+    EXPECT_TRUE(section.isErrorShown());
+    EXPECT_EQ(section.errorText(), QStringLiteral("Failed to load: Cannot access: /x"));
+
+    // A new build clears the error; its cancellation leaves none behind.
+    section.buildTreemap();
+    EXPECT_FALSE(section.loadError());
+    EXPECT_FALSE(section.isErrorShown());
+    section.handleBuildOutcome(errorOutcome(section.buildGeneration(), FolderTreeError::cancelled()));
+    EXPECT_FALSE(section.isLoading());
+    EXPECT_FALSE(section.loadError());
+    EXPECT_FALSE(section.isErrorShown());
+}
+
+TEST(FolderAnalysisSection, TheEndOfACancelledBuildNeverClearsANewBuild)
+{
+    FolderTreeService service;
+    int delivered = 0;
+    FolderAnalysisSection section(result(), service, [&](FolderInfo) { ++delivered; });
+    section.buildTreemap();
+    const quint64 first = section.buildGeneration();
+    section.cancelBuild();
+    section.buildTreemap();
+    const quint64 second = section.buildGeneration();
+    ASSERT_NE(first, second);
+
+    section.handleBuildOutcome(errorOutcome(first, FolderTreeError::cancelled()));
+    EXPECT_TRUE(section.isLoading());
+    EXPECT_EQ(section.presentation(), Presentation::progress);
+    section.handleBuildOutcome(treeOutcome(first));  // a late success of the old build
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(section.isLoading());
+
+    section.handleBuildOutcome(treeOutcome(second));
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(section.isLoading());
+    section.handleBuildOutcome(treeOutcome(second));  // delivered once only
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(FolderAnalysisSection, ACancelledBuildDeliversNothingEvenIfItFinished)
+{
+    FolderTreeService service;
+    int delivered = 0;
+    FolderAnalysisSection section(result(), service, [&](FolderInfo) { ++delivered; });
+    section.buildTreemap();
+    const quint64 generation = section.buildGeneration();
+    section.cancelBuild();
+    section.handleBuildOutcome(treeOutcome(generation));
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+}
+
+TEST(FolderAnalysisSection, ATreeBuiltForAnotherResultIsDropped)
+{
+    FolderTreeService service;
+    int delivered = 0;
+    FolderAnalysisSection section(result(), service, [&](FolderInfo) { ++delivered; });
+
+    // Another id: the build is cancelled and forgotten.
+    section.buildTreemap();
+    quint64 generation = section.buildGeneration();
+    section.setResult(result());
+    section.handleBuildOutcome(treeOutcome(generation));
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(section.isLoading());
+
+    // The same id with another root: the completion no longer matches.
+    section.buildTreemap();
+    generation = section.buildGeneration();
+    AnalysisResult moved = section.result();
+    moved.rootPath = QStringLiteral("/elsewhere");
+    section.setResult(moved);
+    EXPECT_TRUE(section.isLoading());
+    section.handleBuildOutcome(treeOutcome(generation));
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(section.isLoading());
+    EXPECT_EQ(section.presentation(), Presentation::prompt);
+}
+
 TEST(FolderAnalysisSection, ProgressPanelFollowsThePhases)
 {
     FolderTreeService service;
