@@ -13,7 +13,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QPointer>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -142,22 +141,12 @@ void ContentView::setDropTargeted(bool targeted)
 
 void ContentView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!FolderDrop::carriesUrls(event->mimeData())) {
-        event->ignore();
-        return;
-    }
     // The overlay shows during a scan too; only the drop itself is refused then.
-    event->acceptProposedAction();
-    setDropTargeted(true);
+    if (FolderDrop::takeDrag(event))
+        setDropTargeted(true);
 }
 
-void ContentView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (FolderDrop::carriesUrls(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void ContentView::dragMoveEvent(QDragMoveEvent* event) { FolderDrop::takeDrag(event); }
 
 void ContentView::dragLeaveEvent(QDragLeaveEvent* event)
 {
@@ -168,12 +157,11 @@ void ContentView::dragLeaveEvent(QDragLeaveEvent* event)
 void ContentView::dropEvent(QDropEvent* event)
 {
     setDropTargeted(false);
-    if (m_state.isScanning() || !FolderDrop::carriesUrls(event->mimeData()) || event->mimeData()->urls().isEmpty()) {
+    if (m_state.isScanning()) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
-    FolderDrop::scanWhenFolder(m_state, event->mimeData());
+    FolderDrop::takeDrop(m_state, event);
 }
 
 void ContentView::resizeEvent(QResizeEvent* event)

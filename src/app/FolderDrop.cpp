@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMimeData>
@@ -9,6 +10,29 @@
 namespace FolderDrop {
 
 bool carriesUrls(const QMimeData* mime) { return mime && mime->hasUrls(); }
+
+bool takeDrag(QDragMoveEvent* event)
+{
+    if (!carriesUrls(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    event->acceptProposedAction();
+    return true;
+}
+
+bool takeDrop(AppState& state, QDropEvent* event)
+{
+    // The drop is taken before anything is known of what it names; a file
+    // or a folder that cannot be scanned is then ignored without a word.
+    if (!carriesUrls(event->mimeData()) || event->mimeData()->urls().isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->acceptProposedAction();
+    scanWhenFolder(state, event->mimeData());
+    return true;
+}
 
 std::optional<QUrl> folderToScan(const QMimeData* mime)
 {

@@ -5,6 +5,8 @@
 #include <optional>
 
 class AppState;
+class QDragMoveEvent;
+class QDropEvent;
 class QMimeData;
 
 // The part of dropping a folder that the window and the landing screen share.
@@ -12,6 +14,14 @@ namespace FolderDrop {
 
 // True when a drag carries URLs, the one kind of item the drop targets take.
 bool carriesUrls(const QMimeData* mime);
+
+// Takes a drag (enter or move) that carries URLs and turns away any other;
+// true when it was taken.
+bool takeDrag(QDragMoveEvent* event);
+
+// Takes a drop that carries at least one URL, refuses any other, and starts
+// the scan of the folder it names (see scanWhenFolder). True when taken.
+bool takeDrop(AppState& state, QDropEvent* event);
 
 // The folder a drop asks to scan: its first URL, when that is a local file URL
 // naming an existing directory, however it is spelled (file managers hand

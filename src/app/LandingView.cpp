@@ -12,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -200,21 +199,11 @@ void LandingView::setTargeted(bool targeted)
 
 void LandingView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!FolderDrop::carriesUrls(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    setTargeted(true);
+    if (FolderDrop::takeDrag(event))
+        setTargeted(true);
 }
 
-void LandingView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (FolderDrop::carriesUrls(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void LandingView::dragMoveEvent(QDragMoveEvent* event) { FolderDrop::takeDrag(event); }
 
 void LandingView::dragLeaveEvent(QDragLeaveEvent* event)
 {
@@ -227,12 +216,7 @@ void LandingView::dragLeaveEvent(QDragLeaveEvent* event)
 void LandingView::dropEvent(QDropEvent* event)
 {
     setTargeted(false);
-    if (!FolderDrop::carriesUrls(event->mimeData()) || event->mimeData()->urls().isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    FolderDrop::scanWhenFolder(m_state, event->mimeData());
+    FolderDrop::takeDrop(m_state, event);
 }
 
 void LandingView::paintEvent(QPaintEvent*)

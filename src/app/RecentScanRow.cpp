@@ -16,6 +16,7 @@ RecentScanRow::RecentScanRow(const AnalysisResult& result, QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);  // repaint on entering and leaving
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_name->text());
     m_name->setObjectName(QStringLiteral("recentRowName"));
@@ -42,23 +43,9 @@ QString RecentScanRow::sizeText() const { return m_size->text(); }
 
 QSize RecentScanRow::sizeHint() const { return {160, layout()->sizeHint().height()}; }
 
-void RecentScanRow::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void RecentScanRow::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void RecentScanRow::paintEvent(QPaintEvent*)
 {
-    if (!m_hovered && !isDown())
+    if (!underMouse() && !isDown())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -28,12 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     AnalysisResult m_result;
     ElidingLabel* m_name;
     ElidingLabel* m_size;
-    bool m_hovered = false;
 };

@@ -18,6 +18,7 @@ SidebarRow::SidebarRow(const QString& symbol, const QString& text, AppView value
     setText(text);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);  // repaint on entering and leaving
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
@@ -35,26 +36,12 @@ QSize SidebarRow::sizeHint() const
     return {fontMetrics().horizontalAdvance(text()) + 3 * kInset + 24, kRowHeight};
 }
 
-void SidebarRow::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SidebarRow::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void SidebarRow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(kInset, 1, -kInset, -1);
-    if (m_selected || m_hovered) {
+    if (m_selected || underMouse()) {
         QPainterPath path;
         path.addRoundedRect(frame, Theme::kSmallRadius, Theme::kSmallRadius);
         p.fillPath(path, m_selected ? accentColor() : Theme::withAlpha(Theme::secondary(), 0.12));
