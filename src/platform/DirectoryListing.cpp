@@ -61,6 +61,7 @@ std::int64_t clampSize(std::uint64_t size)
 bool DirectoryListing::examine(int dirFd, const char* name, ListedEntry& entry)
 {
     entry.hasAttributes = false;
+    entry.examined = true;
     if (!g_statxMissing.load(std::memory_order_relaxed)) {
         struct statx sx {};
         const int rc = statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
@@ -100,7 +101,8 @@ int DirectoryListing::read(int dirFd, Options options)
     if (m_buffer.size() < kBufferSize)
         m_buffer.resize(kBufferSize);
     int error = 0;
-    lseek(dirFd, 0, SEEK_SET);  // from the first entry, also on a second read
+    if (options.rewind)
+        lseek(dirFd, 0, SEEK_SET);  // from the first entry, also on a second read
     for (;;) {
         const long n = syscall(SYS_getdents64, dirFd, m_buffer.data(), m_buffer.size());
         if (n == 0)
@@ -132,8 +134,15 @@ int DirectoryListing::read(int dirFd, Options options)
         }
     }
     if (options.readAttributes) {
-        for (ListedEntry& entry : m_scratch)
+        // In inode order: on a cold cache neighbouring inodes share a block of
+        // the inode table, so the reads come in order and once.
+        std::sort(m_scratch.begin(), m_scratch.end(),
+                  [](const ListedEntry& a, const ListedEntry& b) { return a.inode < b.inode; });
+        for (ListedEntry& entry : m_scratch) {
+            if (!options.examineFolders && entry.kind == EntryKind::directory)
+                continue;
             examine(dirFd, m_names.data() + entry.nameOffset, entry);
+        }
     }
     const char* names = m_names.data();
     std::sort(m_scratch.begin(), m_scratch.end(), [names](const ListedEntry& a, const ListedEntry& b) {

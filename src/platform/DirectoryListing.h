@@ -34,6 +34,7 @@ struct ListedEntry {
     // False when statx failed (no search permission on the folder, the entry
     // vanished...): then only `kind` (from getdents64) is known.
     bool hasAttributes = false;
+    bool examined = false;  // statx was tried (see Options::examineFolders)
     std::int64_t size = 0;  // st_size, clamped to the signed 64-bit range
     std::int64_t mtimeSeconds = 0;
     std::uint32_t mtimeNanoseconds = 0;
@@ -47,6 +48,14 @@ public:
     struct Options {
         bool skipHidden = true;       // leave out names beginning with "."
         bool readAttributes = true;   // statx each entry (else kind from d_type only)
+        // With false, entries that getdents64 already types as folders are
+        // not examined (`examined` stays false): a caller that opens every
+        // folder anyway can fstat the open descriptor instead of a second
+        // lookup by name.
+        bool examineFolders = true;
+        // With false, reading starts wherever the descriptor stands: only for
+        // a descriptor that was just opened and never read.
+        bool rewind = true;
     };
 
     // Reads every entry of the open folder `dirFd` (from its start, whatever

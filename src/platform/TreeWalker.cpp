@@ -204,20 +204,32 @@ private:
             if (!own.isOpen() && (error == EMFILE || error == ENFILE))
                 own = reopenFromRoot(task.block, task.index);
             if (!own.isOpen()) {
+                // Not a folder one can enter; maybe its attributes still tell what it is now.
+                ListedEntry now;
+                if (!entry->has(WalkEntry::hasAttributes) &&
+                    DirectoryListing::examine(task.parent->handle.fd(), task.block->cName(task.index), now))
+                    setAttributes(*entry, now);
                 entry->flags |= WalkEntry::notEntered;
                 return;
             }
-            if (entry->has(WalkEntry::mountPoint) && m_mounts.isVirtual(own.fd())) {
-                entry->flags |= WalkEntry::virtualMount;
-                return;
-            }
+            // The folder's own attributes, from the open descriptor: no second lookup by name.
             device = task.parent->device;
             struct stat st {};
-            if (entry->has(WalkEntry::mountPoint) && fstat(own.fd(), &st) == 0)
+            if (fstat(own.fd(), &st) == 0) {
+                entry->flags |= WalkEntry::hasAttributes;
+                entry->mtimeMs = toMilliseconds(st.st_mtim.tv_sec, std::uint32_t(st.st_mtim.tv_nsec));
                 device = st.st_dev;
+            }
+            if (device != task.parent->device) {
+                entry->flags |= WalkEntry::mountPoint;
+                if (m_mounts.isVirtual(own.fd())) {
+                    entry->flags |= WalkEntry::virtualMount;
+                    return;
+                }
+            }
         }
         const int fd = task.parent ? own.fd() : m_rootFolder.handle.fd();
-        listing.read(fd);
+        listing.read(fd, {.skipHidden = true, .readAttributes = true, .examineFolders = false, .rewind = false});
 
         size_t nameBytes = 0;
         for (const ListedEntry& e : listing.entries())
@@ -230,33 +242,29 @@ private:
         size_t offset = 0;
         std::uint64_t folders = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const ListedEntry& e = listing[i];
+            ListedEntry e = listing[i];
             WalkEntry& out = block->entries()[i];
             std::memcpy(names + offset, listing.cName(i), size_t(e.nameLength) + 1);
             out.nameOffset = std::uint32_t(offset);
             out.nameLength = std::uint8_t(std::min<std::uint16_t>(e.nameLength, 255));
             offset += size_t(e.nameLength) + 1;
-            out.flags = std::uint8_t(e.kind);
-            out.size = 0;
-            out.mtimeMs = WalkEntry::kNoDate;
-            if (e.hasAttributes) {
-                out.flags |= WalkEntry::hasAttributes;
-                out.mtimeMs = toMilliseconds(e.mtimeSeconds, e.mtimeNanoseconds);
-            }
-            if (e.kind != EntryKind::directory) {
-                out.size = e.hasAttributes ? e.size : 0;
+            out.flags = 0;
+            const bool package = e.kind == EntryKind::directory && isPackageName(listing.name(i));
+            // Folders to enter are examined once they are open; the rest here.
+            if (package && !e.examined)
+                DirectoryListing::examine(fd, listing.cName(i), e);
+            setAttributes(out, e);
+            if (e.kind != EntryKind::directory)
                 continue;
-            }
-            out.child = nullptr;
             ++folders;
-            if (!e.hasAttributes)
-                continue;
-            if (e.device != device)
-                out.flags |= WalkEntry::mountPoint;
-            if (isPackageName(listing.name(i))) {
+            if (package) {
                 out.flags |= WalkEntry::package;
+                if (e.hasAttributes && e.device != device)
+                    out.flags |= WalkEntry::mountPoint;
                 continue;
             }
+            if (e.examined && !e.hasAttributes)
+                continue;  // unreadable: never entered
             found.push_back(Task{nullptr, block, i});
         }
         if (entry)
@@ -282,6 +290,20 @@ private:
         shared->pending.fetch_add(int(found.size()), std::memory_order_acq_rel);
         for (Task& t : found)
             t.parent = shared;
+    }
+
+    static void setAttributes(WalkEntry& out, const ListedEntry& e)
+    {
+        out.flags = std::uint8_t((out.flags & ~(WalkEntry::kindMask | WalkEntry::hasAttributes)) | std::uint8_t(e.kind));
+        out.mtimeMs = WalkEntry::kNoDate;
+        if (e.hasAttributes) {
+            out.flags |= WalkEntry::hasAttributes;
+            out.mtimeMs = toMilliseconds(e.mtimeSeconds, e.mtimeNanoseconds);
+        }
+        if (e.kind == EntryKind::directory)
+            out.child = nullptr;
+        else
+            out.size = e.hasAttributes ? e.size : 0;
     }
 
     // Out of descriptors: open the folder again by walking down from the root.
@@ -325,8 +347,10 @@ private:
 
 int TreeWalker::defaultThreadCount()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return int(std::clamp(cores, 1u, 32u));
+    // More threads than cores: on a cold cache each waits for the disk most
+    // of the time, and many reads at once are what makes a first scan fast.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return int(std::clamp(cores * 4, 16u, 64u));
 }
 
 WalkedTree TreeWalker::walk(const std::string& rootPath, const Options& options)

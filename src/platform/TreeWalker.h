@@ -39,7 +39,7 @@ public:
     };
 
     struct Options {
-        // Threads that read folders; 0 = one per core (at most 32).
+        // Threads that read folders; 0 = defaultThreadCount().
         int threads = 0;
         // Polled before every folder: once true, the walk stops and returns
         // what it has found (a partial tree).
@@ -52,7 +52,8 @@ public:
         std::function<void()> afterFolder;
     };
 
-    // The number of threads `Options::threads == 0` stands for here.
+    // The number of threads `Options::threads == 0` stands for here: four
+    // per core, at least 16 and at most 64.
     static int defaultThreadCount();
 
     // Walks the tree below `rootPath` (bytes; symbolic links in it are

@@ -24,7 +24,7 @@ public:
     static constexpr qint64 progressUpdateInterval = 100;
 
     struct Options {
-        int threads = 0;  // folder-reading threads of the walk; 0 = one per core
+        int threads = 0;  // folder-reading threads of the walk; 0 = the walker's default
         // Test hooks, called on the scanning thread (publication) or on a
         // walking thread (afterFolder). Tests use them as latches.
         std::function<void(const ScanProgress&)> afterPublication;

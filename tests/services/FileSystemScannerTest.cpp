@@ -503,10 +503,12 @@ TEST(FileSystemScanner, ASubtreeRemovedDuringTheScanIsSkipped)
     FileSystemScanner scanner(options);
     const AnalysisResult r = scanner.scan(text(tree.root()));
     EXPECT_TRUE(removed);
-    // "b" was listed before it vanished: one folder, nothing inside.
+    // "b" was listed but vanished before it could be examined: like an
+    // unreadable entry it counts toward the estimate only.
     EXPECT_EQ(r.fileCount, 2);
-    EXPECT_EQ(r.folderCount, 2);
+    EXPECT_EQ(r.folderCount, 1);
     EXPECT_EQ(r.totalSize, 4);
+    EXPECT_EQ(scanner.currentProgress()->estimatedTotalFiles, 4);
 }
 
 namespace {
