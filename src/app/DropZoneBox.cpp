@@ -4,13 +4,33 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include "ui/AnimationSwitch.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
-DropZoneBox::DropZoneBox(QWidget* parent) : QWidget(parent)
+namespace {
+
+QColor blend(const QColor& from, const QColor& to, qreal t)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
+                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
+}  // namespace
+
+DropZoneBox::DropZoneBox(QWidget* parent) : QWidget(parent), m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("dropZone"));
     setFixedSize(400, 180);
+    m_fade->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_lit = value.toReal();
+        update();
+    });
 }
 
 void DropZoneBox::setTargeted(bool targeted)
@@ -18,7 +38,17 @@ void DropZoneBox::setTargeted(bool targeted)
     if (m_targeted == targeted)
         return;
     m_targeted = targeted;
-    update();
+    m_fade->stop();
+    const int duration = AnimationSwitch::duration(200);
+    if (duration <= 0) {
+        m_lit = targeted ? 1 : 0;
+        update();
+        return;
+    }
+    m_fade->setDuration(duration);
+    m_fade->setStartValue(m_lit);
+    m_fade->setEndValue(targeted ? 1.0 : 0.0);
+    m_fade->start();
 }
 
 void DropZoneBox::paintEvent(QPaintEvent*)
@@ -29,9 +59,9 @@ void DropZoneBox::paintEvent(QPaintEvent*)
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(frame, 20, 20);
-    if (m_targeted)
-        p.fillPath(path, Theme::withAlpha(accentColor(), 0.1));
-    QPen pen(m_targeted ? accentColor() : Theme::withAlpha(Theme::secondary(), 0.3), 2);
+    if (m_lit > 0)
+        p.fillPath(path, Theme::withAlpha(accentColor(), 0.1 * m_lit));
+    QPen pen(blend(Theme::withAlpha(Theme::secondary(), 0.3), accentColor(), m_lit), 2);
     pen.setDashPattern({5, 5});  // in units of the pen width: 10 on, 10 off
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -45,9 +75,9 @@ void DropZoneBox::paintEvent(QPaintEvent*)
     const qreal total = icon + gap + metrics.height();
     const qreal top = (height() - total) / 2;
     Symbols::paint(p, QRectF((width() - icon) / 2, top, icon, icon), QStringLiteral("folder.badge.plus"),
-                   m_targeted ? Theme::color(QStringLiteral("blue")) : Theme::secondary());
+                   blend(Theme::secondary(), Theme::color(QStringLiteral("blue")), m_lit));
     p.setFont(font);
-    p.setPen(m_targeted ? Theme::primary() : Theme::secondary());
+    p.setPen(blend(Theme::secondary(), Theme::primary(), m_lit));
     p.drawText(QRectF(0, top + icon + gap, width(), metrics.height()), Qt::AlignCenter,
                QStringLiteral("Drop a folder here"));
 }

@@ -171,9 +171,11 @@ TEST_F(LandingViewTest, ADragAnywhereLightsTheDropZone)
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_TRUE(view->isTargeted());
     EXPECT_TRUE(view->dropZone()->isTargeted());
+    EXPECT_EQ(view->dropZone()->litAmount(), 1.0);
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(view.get(), &leave);
     EXPECT_FALSE(view->dropZone()->isTargeted());
+    EXPECT_EQ(view->dropZone()->litAmount(), 0.0);
 }
 
 TEST_F(LandingViewTest, DroppedFileIsAcceptedAndIgnored)

@@ -112,6 +112,15 @@ void hoverAFolder(QWidget& widget)
     QCoreApplication::sendEvent(&scene.view(), &enter);
 }
 
+void hoverTheLandingScreen(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    static QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/ada/Downloads"))});
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene.view().detailView(), &enter);
+}
+
 void raiseAlert(QWidget& widget)
 {
     auto& scene = static_cast<MainScene&>(widget);
@@ -138,6 +147,7 @@ struct Registration {
         auto& all = SnapshotRegistry::all();
         all.push_back({QStringLiteral("landing-empty.png"), main, landingEmpty, {}});
         all.push_back({QStringLiteral("landing-recent.png"), main, landingRecent, {}});
+        all.push_back({QStringLiteral("landing-drop-targeted.png"), main, landingEmpty, hoverTheLandingScreen});
         all.push_back({QStringLiteral("main-sidebar-current.png"), main, sidebarCurrent, {}});
         all.push_back({QStringLiteral("main-drop-overlay.png"), main, sidebarCurrent, hoverAFolder});
         all.push_back({QStringLiteral("main-alert.png"), main, landingRecent, raiseAlert});
