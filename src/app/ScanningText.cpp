@@ -42,7 +42,7 @@ void ScanningText::updateLines()
     if (m_maxLines > 1 && width() > 0) {
         const QFontMetrics fm(m_font);
         const QRect needed = fm.boundingRect(QRect(0, 0, width(), 100000), Qt::TextWordWrap, displaySafe(m_text));
-        lines = std::clamp((needed.height() + fm.lineSpacing() - 1) / fm.lineSpacing(), 1, m_maxLines);
+        lines = std::clamp((needed.height() + fm.height() / 2) / fm.height(), 1, m_maxLines);
     }
     if (lines == m_lines)
         return;
