@@ -1,6 +1,7 @@
 #include "app/ActivityLogView.h"
 
 #include "app/ScanSectionHeader.h"
+#include "app/ScanningTilePaint.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -10,7 +11,6 @@ namespace {
 constexpr int kHeaderGap = 12;
 constexpr int kBoxPadding = 12;
 constexpr int kRowGap = 2;
-constexpr qreal kRadius = 8;
 }  // namespace
 
 ActivityLogView::ActivityLogView(QWidget* parent)
@@ -65,9 +65,7 @@ void ActivityLogView::paintEvent(QPaintEvent*)
     p.drawText(QRect(0, 0, width(), headerH), Qt::AlignRight | Qt::AlignVCenter, countText());
 
     const QRect box(0, headerH + kHeaderGap, width(), height() - headerH - kHeaderGap);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(palette().color(QPalette::Base), 0.5));
-    p.drawRoundedRect(QRectF(box), kRadius, kRadius);
+    scanningtile::fill(p, box, palette().color(QPalette::Base), 0.5);
     p.setClipRect(box.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding));
     int y = box.top() + kBoxPadding;
     for (const ActivityLogEntry& e : m_shown) {

@@ -1,5 +1,6 @@
 #include "app/LoadingMetricCardSkeleton.h"
 
+#include "app/ScanningTilePaint.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -31,10 +32,7 @@ QSize LoadingMetricCardSkeleton::minimumSizeHint() const { return {2 * kPadding 
 void LoadingMetricCardSkeleton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(m_color, 0.05));
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    scanningtile::fill(p, rect(), m_color, 0.05);
 
     const QFontMetrics fm(m_font);
     const int row = std::max(kDot, fm.height());
@@ -46,7 +44,5 @@ void LoadingMetricCardSkeleton::paintEvent(QPaintEvent*)
     p.setPen(Theme::secondary());
     p.drawText(QRect(textX, kPadding, std::max(0, room), row), Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(m_title, Qt::ElideRight, std::max(0, room)));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(Theme::secondary(), 0.2));
-    p.drawRoundedRect(QRectF(kPadding, kPadding + row + kGap, kBarWidth, kBarHeight), 2, 2);
+    scanningtile::placeholderBar(p, QRectF(kPadding, kPadding + row + kGap, kBarWidth, kBarHeight));
 }

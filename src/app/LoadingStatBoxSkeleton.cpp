@@ -1,5 +1,6 @@
 #include "app/LoadingStatBoxSkeleton.h"
 
+#include "app/ScanningTilePaint.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -30,10 +31,7 @@ QSize LoadingStatBoxSkeleton::minimumSizeHint() const { return {2 * kPadding + k
 void LoadingStatBoxSkeleton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(m_color, 0.05));
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    scanningtile::fill(p, rect(), m_color, 0.05);
 
     const QFontMetrics fm(m_font);
     const int room = std::max(0, width() - 2 * kPadding);
@@ -41,7 +39,5 @@ void LoadingStatBoxSkeleton::paintEvent(QPaintEvent*)
     p.setPen(Theme::secondary());
     p.drawText(QRect(kPadding, kPadding, room, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(m_label, Qt::ElideRight, room));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(Theme::secondary(), 0.2));
-    p.drawRoundedRect(QRectF(kPadding, kPadding + fm.height() + kGap, kBarWidth, kBarHeight), 2, 2);
+    scanningtile::placeholderBar(p, QRectF(kPadding, kPadding + fm.height() + kGap, kBarWidth, kBarHeight));
 }

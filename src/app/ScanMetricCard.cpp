@@ -1,5 +1,6 @@
 #include "app/ScanMetricCard.h"
 
+#include "app/ScanningTilePaint.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr int kPadding = 10;
 constexpr int kGap = 4;
 constexpr int kUnitGap = 2;
-constexpr qreal kRadius = 8;
 }  // namespace
 
 ScanMetricCard::ScanMetricCard(const QString& title, const QString& value, const QString& unit, const QString& icon,
@@ -47,10 +47,7 @@ QSize ScanMetricCard::minimumSizeHint() const { return {2 * kPadding + m_iconSiz
 void ScanMetricCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(m_color, 0.1));
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    scanningtile::fill(p, rect(), m_color, 0.1);
 
     const QFontMetrics title(m_titleFont);
     const QFontMetrics value(m_valueFont);

@@ -1,5 +1,6 @@
 #include "app/ScanStatBox.h"
 
+#include "app/ScanningTilePaint.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -8,7 +9,6 @@
 namespace {
 constexpr int kPadding = 10;
 constexpr int kGap = 4;
-constexpr qreal kRadius = 8;
 }  // namespace
 
 ScanStatBox::ScanStatBox(const QString& label, const QString& value, const QColor& color, QWidget* parent)
@@ -40,10 +40,7 @@ QSize ScanStatBox::minimumSizeHint() const { return {2 * kPadding + 10, sizeHint
 void ScanStatBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(m_color, 0.08));
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    scanningtile::fill(p, rect(), m_color, 0.08);
 
     const QFontMetrics label(m_labelFont);
     const QFontMetrics value(m_valueFont);

@@ -1,5 +1,6 @@
 #include "app/ScanningLogSkeleton.h"
 
+#include "app/ScanningTilePaint.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -26,11 +27,7 @@ QSize ScanningLogSkeleton::sizeHint() const
 void ScanningLogSkeleton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Theme::withAlpha(palette().color(QPalette::Base), 0.5));
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
-    const QColor secondary = Theme::secondary();
+    scanningtile::fill(p, rect(), palette().color(QPalette::Base), 0.5);
     const int inner = width() - 2 * kPadding;
     // The flexible bar and the space after it share what the fixed bars leave.
     const int fixed = 60 + kBarGap + 14 + kBarGap;
@@ -38,13 +35,10 @@ void ScanningLogSkeleton::paintEvent(QPaintEvent*)
     for (int i = 0; i < kRows; ++i) {
         const int y = kPadding + i * (kRowHeight + kRowGap) + kRowPadding;
         int x = kPadding;
-        p.setBrush(Theme::withAlpha(secondary, 0.2));
-        p.drawRoundedRect(QRectF(x, y, 60, kBarHeight), 2, 2);
+        scanningtile::placeholderBar(p, QRectF(x, y, 60, kBarHeight), 0.2);
         x += 60 + kBarGap;
-        p.setBrush(Theme::withAlpha(secondary, 0.15));
-        p.drawRoundedRect(QRectF(x, y, 14, kBarHeight), 2, 2);
+        scanningtile::placeholderBar(p, QRectF(x, y, 14, kBarHeight), 0.15);
         x += 14 + kBarGap;
-        p.setBrush(Theme::withAlpha(secondary, 0.1));
-        p.drawRoundedRect(QRectF(x, y, flexible, kBarHeight), 2, 2);
+        scanningtile::placeholderBar(p, QRectF(x, y, flexible, kBarHeight), 0.1);
     }
 }

@@ -358,9 +358,9 @@ QWidget* ScanningView::buildLiveSections()
     m_dataScannedStat = new ScanStatBox(QStringLiteral("Data Scanned"), QString(), named("green"), sections);
     m_elapsedStat = new ScanStatBox(QStringLiteral("Elapsed Time"), QString(), named("cyan"), sections);
     m_remainingStat = new ScanStatBox(QStringLiteral("Est. Remaining"), QString(), named("gray"), sections);
-    const ScanStatBox* order[] = {m_totalFiles, m_totalFolders, m_totalItems, m_dataScannedStat, m_elapsedStat, m_remainingStat};
+    ScanStatBox* const order[] = {m_totalFiles, m_totalFolders, m_totalItems, m_dataScannedStat, m_elapsedStat, m_remainingStat};
     for (int i = 0; i < 6; ++i)
-        grid->addWidget(const_cast<ScanStatBox*>(order[i]), i / 3, i % 3);
+        grid->addWidget(order[i], i / 3, i % 3);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
     statistics->addLayout(grid);

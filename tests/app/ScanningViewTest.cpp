@@ -201,6 +201,43 @@ TEST_F(ScanningViewTest, FollowsTheProgressOfAScan)
     EXPECT_EQ(log->countText(), "2 entries");  // the same path again adds nothing
 }
 
+// Counts the layout passes asked for anywhere inside one widget.
+class LayoutRequests : public QObject
+{
+public:
+    explicit LayoutRequests(QWidget& root) : m_root(root) { qApp->installEventFilter(this); }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w == &m_root || m_root.isAncestorOf(w))
+                ++count;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_root;
+};
+
+TEST_F(ScanningViewTest, ANewProgressOnlyRepaints)
+{
+    const QString path = QStringLiteral("/r/a/b.txt");
+    feed(progress(ScanPhase::analyzing, 10, 2, path, 1'000, 500));
+    feed(progress(ScanPhase::analyzing, 11, 2, path, 2'000, 500));
+    LayoutRequests requests(*view);
+    for (qint64 files = 20; files < 200; files += 60) {
+        feed(progress(ScanPhase::analyzing, files, 3, path, files * 1'000, 500));
+        view->tick();
+    }
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(part<ScanCounterBox>("filesCounter")->value(), 140);
+}
+
 TEST_F(ScanningViewTest, CancelCallsCancelScanOnce)
 {
     feed(progress(ScanPhase::scanning, 5, 1, QStringLiteral("/r/x")));

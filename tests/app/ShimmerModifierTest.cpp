@@ -91,6 +91,10 @@ TEST(ShimmerModifier, HighlightShowsOnlyWhereTheContentDraws)
     EXPECT_GT(lit.pixelColor(210, 30).red(), tile.red());
     EXPECT_EQ(lit.pixelColor(150, 30), unlit.pixelColor(150, 30));  // the gap stays untouched
     EXPECT_EQ(lit.pixelColor(20, 30), tile);                        // outside the band
+    modifier.setPhase(0);  // the band's trailing half over the leading quarter
+    const QImage start = shot(modifier);
+    EXPECT_GT(start.pixelColor(2, 30).red(), tile.red());
+    EXPECT_EQ(start.pixelColor(250, 30), tile);
 }
 
 TEST(ShimmerModifier, SweepsWhileShownWithAnimationsOn)
