@@ -7,6 +7,7 @@
 #include "model/ScanError.h"
 #include "services/PersistenceService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -56,12 +57,26 @@ PersistenceService& scratchStore()
     return store;
 }
 
-// The screen with the application state that feeds it; the state outlives the screen.
+// The screen with the application state that feeds it; the state outlives the
+// screen. A dark scene sets a dark desktop palette before the screen is built
+// and puts the saved one back when it goes.
 class ScanningScene : public QWidget
 {
 public:
-    explicit ScanningScene(const std::optional<ScanProgress>& progress)
+    explicit ScanningScene(const std::optional<ScanProgress>& progress, bool dark = false)
+        : m_savedPalette(QApplication::palette()), m_dark(dark)
     {
+        if (dark) {
+            QPalette p = m_savedPalette;
+            p.setColor(QPalette::Window, QColor(0x1E1E1E));
+            p.setColor(QPalette::WindowText, QColor(0xF0F0F0));
+            p.setColor(QPalette::Base, QColor(0x2A2A2A));
+            p.setColor(QPalette::Text, QColor(0xF0F0F0));
+            p.setColor(QPalette::Button, QColor(0x3A3A3A));
+            p.setColor(QPalette::ButtonText, QColor(0xF0F0F0));
+            QApplication::setPalette(p);
+            setPalette(p);
+        }
         auto scanner = std::make_shared<StillScanner>(progress);
         m_state = std::make_unique<AppState>(AppState::Dependencies{[scanner] { return scanner; }, &scratchStore()});
         m_state->startScan(QUrl::fromLocalFile(QStringLiteral("/home/ada/Projects")));
@@ -74,11 +89,18 @@ public:
         m_view = new ScanningView(*m_state, [] { return fixtures::referenceNow(); }, this);
         layout->addWidget(m_view);
     }
-    ~ScanningScene() override { delete m_view; }
+    ~ScanningScene() override
+    {
+        delete m_view;
+        if (m_dark)
+            QApplication::setPalette(m_savedPalette);
+    }
 
     ScanningView& view() { return *m_view; }
 
 private:
+    QPalette m_savedPalette;
+    bool m_dark;
     std::unique_ptr<AppState> m_state;
     ScanningView* m_view = nullptr;
 };
@@ -141,12 +163,12 @@ const char* const kSeen[] = {
     "/home/ada/Projects/Music/Album/01 Intro.mp3",
 };
 
-std::unique_ptr<QWidget> sceneIn(std::optional<ScanPhase> phase)
+std::unique_ptr<QWidget> sceneIn(std::optional<ScanPhase> phase, bool dark = false)
 {
     std::optional<ScanProgress> progress;
     if (phase)
         progress = progressIn(*phase);
-    auto scene = std::make_unique<ScanningScene>(progress);
+    auto scene = std::make_unique<ScanningScene>(progress, dark);
     ScanningView& view = scene->view();
     if (progress && *phase != ScanPhase::initializing) {
         for (const char* path : kSeen)
@@ -174,6 +196,10 @@ struct Registration {
             {"scanning-complete.png", ScanPhase::complete},
             {"scanning-cancelled.png", ScanPhase::cancelled},
         };
+        SnapshotRegistry::all().push_back(
+            {QStringLiteral("scanning-analyzing-dark.png"), size, [] { return sceneIn(ScanPhase::analyzing, true); }, {}});
+        SnapshotRegistry::all().push_back(
+            {QStringLiteral("scanning-waiting-dark.png"), size, [] { return sceneIn(std::nullopt, true); }, {}});
         for (const auto& [name, phase] : phases) {
             const ScanPhase p = phase;
             SnapshotRegistry::all().push_back({QString::fromLatin1(name), size, [p] { return sceneIn(p); }, {}});
