@@ -5,10 +5,14 @@
 #include "app/ScanCounterBox.h"
 #include "app/ScanProgressBar.h"
 #include "app/ScannerAnimationView.h"
+#include "app/ScanningPathLine.h"
 #include "app/ScanningViewState.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QTest>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -201,4 +205,25 @@ TEST(LoadingSkeletons, KeepTheirBarBelowALongText)
     LoadingStatBoxSkeleton shortBox(QStringLiteral("Total Files"), Qt::blue);
     LoadingStatBoxSkeleton longBox(longText, Qt::blue);
     EXPECT_EQ(longBox.sizeHint().height(), shortBox.sizeHint().height());
+}
+
+TEST(ScanningPathLine, ShortensInTheMiddleButCopiesTheWholePath)
+{
+    const QString path = QStringLiteral("/home/ada/") + QString(300, QLatin1Char('x')) + QStringLiteral("/line\nbreak.txt");
+    ScanningPathLine line;
+    line.resize(240, line.sizeHint().height());
+    line.setPath(path);
+    line.show();
+    const QString shown = line.displayedText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/ada/")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("line\\nbreak.txt")));  // the line feed shows as an escape
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(line.toolTip().endsWith(QStringLiteral("line\\nbreak.txt")));
+
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(&line, Qt::LeftButton);
+    EXPECT_TRUE(line.isSelected());
+    QTest::keySequence(&line, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), path);
 }
