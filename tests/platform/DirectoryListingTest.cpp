@@ -47,6 +47,9 @@ std::vector<std::string> names(const DirectoryListing& listing)
 class DirectoryListingTest : public ::testing::Test
 {
 protected:
+    // Raw names that are not UTF-8 are beyond QTemporaryDir's own removal.
+    void TearDown() override { testsupport::removeTree(tmp.path()); }
+
     QTemporaryDir tmp;
     std::string root() const { return bytes(tmp.path()); }
 };
