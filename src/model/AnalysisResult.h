@@ -19,20 +19,20 @@
 // One finished scan, held entirely by value.
 struct AnalysisResult {
     QUuid id = QUuid::createUuid();
-    QDateTime scanDate;
-    QString rootPath;
-    QString rootName;
+    QDateTime scanDate{};
+    QString rootPath{};
+    QString rootName{};
     qint64 totalSize = 0;
     qint64 fileCount = 0;
     qint64 folderCount = 0;
     qint64 maxDepth = 0;
     double scanDuration = 0;
-    std::vector<CategoryStats> categoryBreakdown;
-    std::vector<FileInfo> largestFiles;
-    std::map<qint64, DepthStats> depthDistribution;
-    std::map<QString, ExtensionStats> extensionStats;
-    std::vector<PatternInsight> insights;
-    std::optional<FolderInfo> folderTree;
+    std::vector<CategoryStats> categoryBreakdown{};
+    std::vector<FileInfo> largestFiles{};
+    std::map<qint64, DepthStats> depthDistribution{};
+    std::map<QString, ExtensionStats> extensionStats{};
+    std::vector<PatternInsight> insights{};
+    std::optional<FolderInfo> folderTree{};
 
     // Extension statistics, largest total size first (stable).
     std::vector<ExtensionStats> sortedExtensions() const;

@@ -13,7 +13,7 @@ struct CategoryStats {
     FileCategory category = FileCategory::other;
     qint64 fileCount = 0;
     qint64 totalSize = 0;
-    QSet<QString> extensions;
+    QSet<QString> extensions{};
 
     friend bool operator==(const CategoryStats&, const CategoryStats&) = default;
 };

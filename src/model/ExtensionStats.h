@@ -8,7 +8,7 @@
 // File count and total size of one lower-case extension within a result.
 struct ExtensionStats {
     QUuid id = QUuid::createUuid();
-    QString ext;
+    QString ext{};
     FileCategory category = FileCategory::other;
     qint64 fileCount = 0;
     qint64 totalSize = 0;

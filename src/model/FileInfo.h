@@ -9,13 +9,13 @@
 // One scanned file or folder.
 struct FileInfo {
     QUuid id = QUuid::createUuid();
-    QString path;
-    QString name;
+    QString path{};
+    QString name{};
     qint64 size = 0;
-    QString fileExtension;
+    QString fileExtension{};
     FileCategory category = FileCategory::other;
     qint64 depth = 0;
-    QDateTime modificationDate;
+    QDateTime modificationDate{};
     bool isDirectory = false;
 
     friend bool operator==(const FileInfo&, const FileInfo&) = default;

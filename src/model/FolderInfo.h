@@ -14,11 +14,11 @@ struct FolderInfo {
     enum class FolderColor { blue, green, teal, orange, pink, purple, red, yellow, brown, indigo, mint, cyan };
 
     QUuid id = QUuid::createUuid();
-    QString path;
-    QString name;
+    QString path{};
+    QString name{};
     qint64 totalSize = 0;
     qint64 fileCount = 0;
-    std::vector<FolderInfo> childFolders;
+    std::vector<FolderInfo> childFolders{};
     qint64 depth = 0;
     FolderColor color = FolderColor::blue;
 

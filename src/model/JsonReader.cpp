@@ -249,11 +249,12 @@ void JsonReader::utf8Sequence()
     m_pos += length;
 }
 
-void JsonReader::string(QByteArray* out)
+int JsonReader::string(QByteArray* out)
 {
     if (peek() != Kind::string)
         fail("expected a string");
     ++m_pos;
+    int flags = 0;
     for (;;) {
         // A run of plain characters is copied in one piece.
         const qsizetype runStart = m_pos;
@@ -261,10 +262,12 @@ void JsonReader::string(QByteArray* out)
             const auto c = static_cast<unsigned char>(m_data[m_pos]);
             if (c == '"' || c == '\\' || c < 0x20)
                 break;
-            if (c < 0x80)
+            if (c < 0x80) {
                 ++m_pos;
-            else
+            } else {
+                flags |= kNonAscii;
                 utf8Sequence();
+            }
         }
         if (out)
             out->append(m_data + runStart, m_pos - runStart);
@@ -273,10 +276,11 @@ void JsonReader::string(QByteArray* out)
         const char c = m_data[m_pos];
         if (c == '"') {
             ++m_pos;
-            return;
+            return flags;
         }
         if (c != '\\')
             fail("control character inside a string");
+        flags |= kEscaped;
         ++m_pos;
         if (m_pos >= m_size)
             fail("unexpected end of data inside a string");
@@ -334,6 +338,15 @@ void JsonReader::string(QByteArray* out)
 
 QString JsonReader::readString()
 {
+    // Most strings hold no escape: validate, then decode straight from the input.
+    skipWhitespace();
+    const qsizetype start = m_pos;
+    const int flags = string(nullptr);
+    if (flags == 0)
+        return QString::fromLatin1(m_data + start + 1, m_pos - start - 2);
+    if (!(flags & kEscaped))
+        return QString::fromUtf8(m_data + start + 1, m_pos - start - 2);
+    m_pos = start;
     QByteArray buffer;
     string(&buffer);
     return QString::fromUtf8(buffer);
@@ -361,7 +374,7 @@ void JsonReader::beginArray()
     enter(false);
 }
 
-bool JsonReader::nextMember(QString* key)
+bool JsonReader::memberStart()
 {
     Level& level = m_levels.back();
     skipWhitespace();
@@ -383,16 +396,42 @@ bool JsonReader::nextMember(QString* key)
         fail("unexpected end of data inside an object");
     if (m_data[m_pos] != '"')
         fail("expected a member name");
-    if (key)
-        *key = readString();
-    else
-        string(nullptr);
+    return true;
+}
+
+void JsonReader::memberColon()
+{
     skipWhitespace();
     if (m_pos >= m_size)
         fail("unexpected end of data inside an object");
     if (m_data[m_pos] != ':')
         fail("expected : after a member name");
     ++m_pos;
+}
+
+bool JsonReader::nextMember(QByteArray* key)
+{
+    if (!memberStart())
+        return false;
+    if (key) {
+        key->truncate(0);
+        string(key);
+    } else {
+        string(nullptr);
+    }
+    memberColon();
+    return true;
+}
+
+bool JsonReader::nextMember(QString* key)
+{
+    if (!memberStart())
+        return false;
+    if (key)
+        *key = readString();
+    else
+        string(nullptr);
+    memberColon();
     return true;
 }
 
@@ -442,7 +481,7 @@ void JsonReader::skipValue()
             break;
         }
         while (m_levels.size() > base) {
-            const bool more = m_levels.back().object ? nextMember(nullptr) : nextElement();
+            const bool more = m_levels.back().object ? nextMember(static_cast<QByteArray*>(nullptr)) : nextElement();
             if (more)
                 break;
         }

@@ -48,6 +48,8 @@ public:
     // member's key the caller reads or skips its value.
     void beginObject();
     bool nextMember(QString* key);
+    // The same with the key as UTF-8 bytes, reusing the caller's buffer.
+    bool nextMember(QByteArray* key);
     // The same for arrays.
     void beginArray();
     bool nextElement();
@@ -70,8 +72,14 @@ private:
     void skipWhitespace();
     void enter(bool object);
     void literal(const char* word);
-    // Reads a string, appending its UTF-8 to `out` when given.
-    void string(QByteArray* out);
+    // Reads a string, appending its UTF-8 to `out` when given. Returns what
+    // it held: kEscaped, kNonAscii, both or neither.
+    static constexpr int kEscaped = 1;
+    static constexpr int kNonAscii = 2;
+    int string(QByteArray* out);
+    // Before a member: false (and the object closed) at its closing brace.
+    bool memberStart();
+    void memberColon();
     void utf8Sequence();
     unsigned hex4();
 

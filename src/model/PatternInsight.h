@@ -21,11 +21,11 @@ struct PatternInsight {
 
     QUuid id = QUuid::createUuid();
     InsightType type = InsightType::nodeModules;
-    QString title;
-    QString description;
+    QString title{};
+    QString description{};
     qint64 affectedSize = 0;
     qint64 affectedCount = 0;
-    QStringList paths;
+    QStringList paths{};
 };
 
 const std::array<PatternInsight::InsightType, 6>& allInsightTypes();

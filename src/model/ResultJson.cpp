@@ -283,7 +283,7 @@ const char* kindName(JsonReader::Kind kind)
 
 // The record being read: its required member names, in field order.
 template <size_t N>
-using Keys = std::array<const char*, N>;
+using Keys = std::array<QByteArrayView, N>;
 
 class Decoder
 {
@@ -296,7 +296,7 @@ public:
                                           "totalSize",    "fileCount",         "folderCount",    "maxDepth",
                                           "scanDuration", "categoryBreakdown", "largestFiles",   "depthDistribution",
                                           "extensionStats", "insights",        "folderTree"};
-        AnalysisResult r;
+        AnalysisResult r{.id = QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 1u << 14, [&](int field) {
             switch (field) {
             case 0: r.id = uuid(); break;
@@ -335,11 +335,18 @@ public:
     }
 
 private:
-    // The member being read, for messages: result.largestFiles[2].size
+    // The member being read, for messages: result.largestFiles[2].size. The
+    // segments only point at names that outlive them, so reading costs no
+    // allocation for them.
+    struct Segment {
+        QByteArrayView member;          // .member
+        const QString* key = nullptr;   // ["table key"]
+        qint64 index = -1;              // [index]
+    };
     class Step
     {
     public:
-        Step(Decoder* d, QString segment) : m_d(d) { m_d->m_path.push_back(std::move(segment)); }
+        Step(Decoder* d, Segment segment) : m_d(d) { m_d->m_path.push_back(segment); }
         ~Step() { m_d->m_path.pop_back(); }
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
@@ -350,7 +357,16 @@ private:
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw Error(m_root + m_path.join(QString()) + QStringLiteral(": ") + what);
+        QString where = m_root;
+        for (const Segment& s : m_path) {
+            if (s.key)
+                where += QLatin1Char('[') + shown(*s.key) + QLatin1Char(']');
+            else if (s.index >= 0)
+                where += QStringLiteral("[%1]").arg(s.index);
+            else
+                where += QLatin1Char('.') + QString::fromUtf8(s.member);
+        }
+        throw Error(where + QStringLiteral(": ") + what);
     }
 
     void expect(JsonReader::Kind kind, const char* name)
@@ -367,11 +383,11 @@ private:
         expect(JsonReader::Kind::object, "an object");
         m_reader.beginObject();
         quint32 seen = 0;
-        QString key;
+        QByteArray key;
         while (m_reader.nextMember(&key)) {
             int index = -1;
             for (size_t i = 0; i < N; ++i) {
-                if (key == QLatin1StringView(keys[i])) {
+                if (QByteArrayView(key) == keys[i]) {
                     index = int(i);
                     break;
                 }
@@ -380,13 +396,13 @@ private:
                 m_reader.skipValue();
                 continue;
             }
-            Step step(this, QLatin1Char('.') + key);
+            Step step(this, {keys[size_t(index)], nullptr, -1});
             field(index);
             seen |= 1u << index;
         }
         for (size_t i = 0; i < N; ++i) {
             if (!(seen & (1u << i)) && !(optional & (1u << i)))
-                fail(QStringLiteral("missing member \"%1\"").arg(QLatin1StringView(keys[i])));
+                fail(QStringLiteral("missing member \"%1\"").arg(QString::fromLatin1(keys[i])));
         }
     }
 
@@ -397,7 +413,7 @@ private:
         m_reader.beginArray();
         qint64 index = 0;
         while (m_reader.nextElement()) {
-            Step step(this, QStringLiteral("[%1]").arg(index++));
+            Step step(this, {{}, nullptr, index++});
             element();
         }
     }
@@ -472,7 +488,7 @@ private:
     CategoryStats categoryStats()
     {
         static constexpr Keys<5> keys = {"id", "category", "fileCount", "totalSize", "extensions"};
-        CategoryStats s;
+        CategoryStats s{.id = QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 0, [&](int field) {
             switch (field) {
             case 0: s.id = uuid(); break;
@@ -492,7 +508,7 @@ private:
     ExtensionStats extensionStats()
     {
         static constexpr Keys<5> keys = {"id", "ext", "category", "fileCount", "totalSize"};
-        ExtensionStats s;
+        ExtensionStats s{.id = QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 0, [&](int field) {
             switch (field) {
             case 0: s.id = uuid(); break;
@@ -523,7 +539,7 @@ private:
     {
         static constexpr Keys<9> keys = {"id",       "path",  "name",  "size",       "fileExtension",
                                          "category", "depth", "modificationDate", "isDirectory"};
-        FileInfo f;
+        FileInfo f{.id = QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 0, [&](int field) {
             switch (field) {
             case 0: f.id = uuid(); break;
@@ -544,7 +560,7 @@ private:
     {
         static constexpr Keys<7> keys = {"id",           "type",          "title", "description",
                                          "affectedSize", "affectedCount", "paths"};
-        PatternInsight p;
+        PatternInsight p{.id = QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 0, [&](int field) {
             switch (field) {
             case 0: p.id = uuid(); break;
@@ -571,7 +587,7 @@ private:
     {
         static constexpr Keys<8> keys = {"id",          "path",  "name",  "totalSize",
                                          "fileCount",   "childFolders", "depth", "color"};
-        FolderInfo f;
+        FolderInfo f{.id = QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 0, [&](int field) {
             switch (field) {
             case 0: f.id = uuid(); break;
@@ -626,7 +642,7 @@ private:
         m_reader.beginObject();
         QString key;
         while (m_reader.nextMember(&key)) {
-            Step step(this, QLatin1Char('[') + shown(key) + QLatin1Char(']'));
+            Step step(this, {{}, &key, -1});
             const std::optional<qint64> depth = depthKey(key);
             if (!depth)
                 fail(QStringLiteral("the member name is not a decimal integer"));
@@ -642,7 +658,7 @@ private:
         m_reader.beginObject();
         QString key;
         while (m_reader.nextMember(&key)) {
-            Step step(this, QLatin1Char('[') + shown(key) + QLatin1Char(']'));
+            Step step(this, {{}, &key, -1});
             ExtensionStats s = extensionStats();
             out.insert_or_assign(key, std::move(s));
         }
@@ -651,7 +667,7 @@ private:
 
     JsonReader m_reader;
     QString m_root;
-    QStringList m_path;
+    std::vector<Segment> m_path;
 };
 
 }  // namespace
