@@ -1,12 +1,8 @@
 #include "app/AppState.h"
 
 #include "model/ScanError.h"
-#include "services/PersistenceService.h"
-
-#if __has_include("services/FileSystemScanner.h")
 #include "services/FileSystemScanner.h"
-#define CORVELLIAN_HAS_FILE_SYSTEM_SCANNER 1
-#endif
+#include "services/PersistenceService.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -15,24 +11,9 @@
 
 namespace {
 
-#ifndef CORVELLIAN_HAS_FILE_SYSTEM_SCANNER
-// Stands in for the file-system scanner in builds that lack it.
-class UnavailableScanner : public Scanner
-{
-public:
-    AnalysisResult scan(const QString&) override { throw Error(QStringLiteral("Scanning is not available")); }
-    void cancel() override {}
-    std::optional<ScanProgress> currentProgress() const override { return std::nullopt; }
-};
-#endif
-
 std::shared_ptr<Scanner> makeFileSystemScanner()
 {
-#ifdef CORVELLIAN_HAS_FILE_SYSTEM_SCANNER
     return std::make_shared<FileSystemScanner>();
-#else
-    return std::make_shared<UnavailableScanner>();
-#endif
 }
 
 }  // namespace
