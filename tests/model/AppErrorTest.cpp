@@ -10,6 +10,9 @@ TEST(Errors, MessagesOfTheEngineErrors)
     EXPECT_EQ(ScanError::cannotAccessDirectory(QStringLiteral("/x y")).description(), "Cannot access directory: /x y");
     EXPECT_EQ(PersistenceError::directoryNotAccessible(QStringLiteral("Permission denied")).description(),
               "Storage directory not accessible: Permission denied");
+    EXPECT_EQ(ScanError::cancelled().description(), "Scan was cancelled");
+    EXPECT_EQ(FolderTreeError::accessDenied(QStringLiteral("/p")).description(), "Cannot access: /p");
+    EXPECT_EQ(FolderTreeError::cancelled().description(), "Folder tree building was cancelled");
     EXPECT_EQ(PersistenceError::encodingFailed().description(), "Failed to encode data");
     EXPECT_STREQ(PersistenceError::encodingFailed().what(), "Failed to encode data");
 }

@@ -83,38 +83,28 @@ inline AnalysisResult sampleResult(int largestFiles = 5)
     return r;
 }
 
+inline FolderInfo sampleFolder(const QString& path, qint64 size, qint64 files, qint64 depth,
+                               FolderInfo::FolderColor color, std::vector<FolderInfo> children = {})
+{
+    FolderInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.totalSize = size;
+    f.fileCount = files;
+    f.depth = depth;
+    f.color = color;
+    f.childFolders = std::move(children);
+    return f;
+}
+
 // A small tree: root with two children, the first of which has one child.
 inline FolderInfo sampleTree()
 {
-    FolderInfo grandchild;
-    grandchild.path = QStringLiteral("/r/a/x");
-    grandchild.name = QStringLiteral("x");
-    grandchild.totalSize = 10;
-    grandchild.fileCount = 1;
-    grandchild.depth = 2;
-    grandchild.color = FolderInfo::FolderColor::cyan;
-    FolderInfo a;
-    a.path = QStringLiteral("/r/a");
-    a.name = QStringLiteral("a");
-    a.totalSize = 30;
-    a.fileCount = 3;
-    a.depth = 1;
-    a.color = FolderInfo::FolderColor::teal;
-    a.childFolders.push_back(grandchild);
-    FolderInfo b;
-    b.path = QStringLiteral("/r/b");
-    b.name = QStringLiteral("b");
-    b.totalSize = 20;
-    b.fileCount = 2;
-    b.depth = 1;
-    b.color = FolderInfo::FolderColor::mint;
-    FolderInfo root;
-    root.path = QStringLiteral("/r");
-    root.name = QStringLiteral("r");
-    root.totalSize = 60;
-    root.fileCount = 6;
-    root.childFolders = {a, b};
-    return root;
+    using C = FolderInfo::FolderColor;
+    return sampleFolder(QStringLiteral("/r"), 60, 6, 0, C::blue,
+                        {sampleFolder(QStringLiteral("/r/a"), 30, 3, 1, C::teal,
+                                      {sampleFolder(QStringLiteral("/r/a/x"), 10, 1, 2, C::cyan)}),
+                         sampleFolder(QStringLiteral("/r/b"), 20, 2, 1, C::mint)});
 }
 
 }  // namespace testsupport
