@@ -1,10 +1,39 @@
 #include "model/FolderTreeProgress.h"
 
-// Placeholder: the real texts come with the folder-tree builder.
+#include "model/Formatting.h"
 
-std::optional<double> FolderTreeProgress::estimatedTimeRemaining(const QDateTime&) const { return std::nullopt; }
+#include <algorithm>
 
-QString FolderTreeProgress::detailText() const { return {}; }
+std::optional<double> FolderTreeProgress::estimatedTimeRemaining(const QDateTime& now) const
+{
+    if (processedItems < 1 || totalItems < 1)
+        return std::nullopt;
+    const double fraction = double(processedItems) / double(totalItems);
+    if (fraction < 1 && fraction <= 0.05)
+        return std::nullopt;
+    const double elapsed = double(startTime.msecsTo(now)) / 1000.0;
+    const double f = std::min(fraction, 1.0);
+    const double estimate = elapsed / f - elapsed;
+    return estimate >= 0 ? estimate : 0.0;
+}
+
+QString FolderTreeProgress::detailText() const
+{
+    switch (phase) {
+    case Phase::enumerating:
+        return formatNumber(processedItems) + QStringLiteral(" items found");
+    case Phase::building:
+        if (totalItems >= 1)
+            return formatNumber(processedItems) + QStringLiteral(" / ") + formatNumber(totalItems) +
+                   QStringLiteral(" folders");
+        return formatNumber(processedItems) + QStringLiteral(" folders");
+    case Phase::complete:
+        return formatNumber(processedItems) + QStringLiteral(" folders processed");
+    case Phase::cancelled:
+        return QStringLiteral("Cancelled");
+    }
+    return {};
+}
 
 QString rawValue(FolderTreeProgress::Phase phase)
 {
