@@ -1,13 +1,77 @@
 #include "services/FolderTreeService.h"
 
-// Placeholder: the builder itself is still to be written.
+#include "services/FolderTreeBuilder.h"
 
-FolderTreeService::FolderTreeService(QObject* parent) : QObject(parent) {}
+#include <QDateTime>
+#include <QThread>
 
-FolderTreeService::~FolderTreeService() = default;
+#include <mutex>
+
+namespace {
+// The build thread's stack. The walk itself keeps its depth on the heap; the
+// margin is for the recursive destruction of a very deep FolderInfo tree.
+constexpr uint kBuildStackSize = 64u * 1024 * 1024;
+}  // namespace
+
+// The only way a worker reaches the service: a pointer that the service's
+// destructor takes away, under a lock, before it waits for the workers.
+class FolderTreeService::Channel
+{
+public:
+    explicit Channel(FolderTreeService* service) : m_service(service) {}
+
+    // Queues `call` for the GUI thread; dropped once the channel is closed.
+    // Calls of one thread arrive in the order they were posted.
+    void post(std::function<void(FolderTreeService&)> call)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_service)
+            return;
+        FolderTreeService* service = m_service;
+        QMetaObject::invokeMethod(
+            service, [service, call = std::move(call)] { call(*service); }, Qt::QueuedConnection);
+    }
+
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_service = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    FolderTreeService* m_service;
+};
+
+struct FolderTreeService::Build {
+    quint64 generation = 0;
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    bool hasContext = false;
+    QPointer<QObject> context;
+    Completion completion;
+    std::unique_ptr<QThread> thread;
+};
+
+FolderTreeService::FolderTreeService(QObject* parent)
+    : QObject(parent), m_channel(std::make_shared<Channel>(this))
+{
+}
+
+FolderTreeService::~FolderTreeService()
+{
+    m_channel->close();
+    for (const auto& build : m_builds)
+        build->cancelled->store(true);
+    for (const auto& build : m_builds)
+        build->thread->wait();
+}
 
 void FolderTreeService::setCancelled(bool cancelled)
 {
+    if (cancelled) {
+        if (Build* build = current())
+            build->cancelled->store(true);
+    }
     if (m_isCancelled == cancelled)
         return;
     m_isCancelled = cancelled;
@@ -28,7 +92,116 @@ void FolderTreeService::setIsBuilding(bool building)
     emit isBuildingChanged();
 }
 
-quint64 FolderTreeService::buildTree(const QString&, qint64, QObject*, Completion)
+FolderTreeService::Build* FolderTreeService::current()
 {
-    return ++m_generation;
+    if (m_builds.empty() || m_builds.back()->generation != m_generation || !m_builds.back()->completion)
+        return nullptr;
+    return m_builds.back().get();
+}
+
+quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount, QObject* context,
+                                     Completion completion)
+{
+    Q_UNUSED(folderCount);  // every count comes from the build's own walk
+    for (const auto& build : m_builds) {
+        build->cancelled->store(true);
+        build->completion = nullptr;
+    }
+    reapFinished();
+
+    auto build = std::make_unique<Build>();
+    build->generation = ++m_generation;
+    build->hasContext = context != nullptr;
+    build->context = context;
+    // A build without a completion is still the current one.
+    build->completion = completion ? std::move(completion) : [](Outcome) {};
+
+    const QDateTime startTime = QDateTime::currentDateTimeUtc();
+    setCancelled(false);
+    setIsBuilding(true);
+    FolderTreeProgress first;
+    first.phase = FolderTreeProgress::Phase::enumerating;
+    first.currentFolder = rootPath;
+    first.startTime = startTime;
+    setProgress(first);
+
+    const quint64 generation = build->generation;
+    std::shared_ptr<Channel> channel = m_channel;
+    std::shared_ptr<std::atomic<bool>> cancelled = build->cancelled;
+    StageHook stageHook = m_stageHook;
+    const int threads = m_threads;
+    build->thread.reset(QThread::create([=] {
+        FolderTreeBuilder::Hooks hooks;
+        hooks.publish = [&](const FolderTreeProgress& progress) {
+            if (cancelled->load())
+                return;
+            channel->post([generation, progress](FolderTreeService& s) { s.deliverProgress(generation, progress); });
+        };
+        if (stageHook)
+            hooks.stageStarted = [&](FolderTreeProgress::Phase phase) { stageHook(phase, *cancelled); };
+        std::shared_ptr<FolderInfo> tree;
+        std::optional<FolderTreeError> error;
+        try {
+            FolderTreeBuilder builder(rootPath, startTime, cancelled, std::move(hooks), threads);
+            tree = std::make_shared<FolderInfo>(builder.build());
+        } catch (const FolderTreeError& e) {
+            error = e;
+        } catch (const std::exception&) {
+            // Out of memory or the like: reported as the root being out of reach.
+            error = FolderTreeError::accessDenied(rootPath);
+        }
+        channel->post([generation, tree = std::move(tree), error](FolderTreeService& s) mutable {
+            s.finishBuild(generation, std::move(tree), std::move(error));
+        });
+    }));
+    build->thread->setStackSize(kBuildStackSize);
+    build->thread->start();
+    m_builds.push_back(std::move(build));
+    return generation;
+}
+
+void FolderTreeService::deliverProgress(quint64 generation, const FolderTreeProgress& progress)
+{
+    Build* build = current();
+    if (!build || build->generation != generation || build->cancelled->load())
+        return;
+    setProgress(progress);
+}
+
+void FolderTreeService::finishBuild(quint64 generation, std::shared_ptr<FolderInfo> tree,
+                                    std::optional<FolderTreeError> error)
+{
+    Build* build = current();
+    if (!build || build->generation != generation) {
+        reapFinished();
+        return;
+    }
+    Outcome outcome;
+    outcome.generation = generation;
+    if (build->cancelled->load())
+        outcome.error = FolderTreeError::cancelled();
+    else if (error)
+        outcome.error = std::move(error);
+    else if (tree)
+        outcome.tree = std::move(*tree);
+    tree.reset();
+    Completion completion = std::move(build->completion);
+    build->completion = nullptr;
+    const bool deliver = !build->hasContext || build->context;
+    reapFinished();
+    setIsBuilding(false);
+    if (deliver && completion)
+        completion(std::move(outcome));
+}
+
+void FolderTreeService::reapFinished()
+{
+    // A worker is done once it has posted its end; the wait is only for the
+    // thread to return from its function.
+    std::erase_if(m_builds, [](const std::unique_ptr<Build>& build) {
+        if (build->completion || !build->thread->isFinished())
+            return false;
+        build->thread->wait();
+        return true;
+    });
 }

@@ -1,0 +1,222 @@
+#include "services/FolderTreeBuilder.h"
+
+#include "model/FolderTreeError.h"
+#include "model/Formatting.h"
+#include "services/FolderTreeEnumeration.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+QString decodedName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromRawData(name.data(), qsizetype(name.size())));
+}
+
+// A folder of the building stage whose subfolders are still being visited.
+struct Frame {
+    quint32 folder = 0;
+    size_t next = 0;  // the next subfolder to visit, by ordinal
+    qint64 depth = 0;
+    qint64 colorIndex = 0;
+    qint64 totalSize = 0;
+    qint64 fileCount = 0;
+    QString path;
+    QString name;
+    std::vector<FolderInfo> children;  // kept ones, in listing order
+};
+
+// Makes the nodes of one build. Each gets a new random (version 4) UUID from
+// a generator seeded once from the system's source: asking the system for
+// every one of a hundred thousand nodes would cost more than the whole
+// building stage. A node is copied from an empty prototype so that the
+// record's own default identifier is not drawn each time either.
+class NodeFactory
+{
+public:
+    NodeFactory()
+    {
+        std::array<quint32, 8> seed;
+        QRandomGenerator::system()->fillRange(seed.data(), qsizetype(seed.size()));
+        m_random = QRandomGenerator(seed.data(), qsizetype(seed.size()));
+    }
+
+    FolderInfo make()
+    {
+        static const FolderInfo prototype;
+        FolderInfo node = prototype;
+        quint32 bits[4];
+        m_random.fillRange(bits);
+        node.id = QUuid(bits[0], quint16(bits[1]), quint16((bits[1] >> 16 & 0x0FFF) | 0x4000),
+                        uchar((bits[2] & 0x3F) | 0x80), uchar(bits[2] >> 8), uchar(bits[2] >> 16),
+                        uchar(bits[2] >> 24), uchar(bits[3]), uchar(bits[3] >> 8), uchar(bits[3] >> 16),
+                        uchar(bits[3] >> 24));
+        return node;
+    }
+
+private:
+    QRandomGenerator m_random;
+};
+
+bool isKept(const FolderInfo& node) { return node.totalSize > 0 || !node.childFolders.empty(); }
+
+}  // namespace
+
+FolderTreeBuilder::FolderTreeBuilder(QString rootPath, QDateTime startTime,
+                                     std::shared_ptr<const std::atomic<bool>> cancelled, Hooks hooks, int threads)
+    : m_rootPath(std::move(rootPath)),
+      m_startTime(std::move(startTime)),
+      m_cancelled(std::move(cancelled)),
+      m_hooks(std::move(hooks)),
+      m_threads(threads)
+{
+}
+
+QString FolderTreeBuilder::nodePath(const QString& rootPath)
+{
+    QString path = rootPath;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString FolderTreeBuilder::rootName(const QString& rootPath)
+{
+    const QString path = nodePath(rootPath);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString last = slash < 0 ? path : path.mid(slash + 1);
+    return last.isEmpty() ? path : last;
+}
+
+void FolderTreeBuilder::publish(FolderTreeProgress::Phase phase, qint64 total, qint64 processed,
+                                const QString& current)
+{
+    if (!m_hooks.publish)
+        return;
+    FolderTreeProgress p;
+    p.phase = phase;
+    p.totalItems = total;
+    p.processedItems = processed;
+    p.currentFolder = current;
+    p.startTime = m_startTime;
+    m_hooks.publish(p);
+}
+
+void FolderTreeBuilder::throwIfCancelled() const
+{
+    if (m_cancelled->load(std::memory_order_relaxed))
+        throw FolderTreeError::cancelled();
+}
+
+FolderInfo FolderTreeBuilder::build()
+{
+    using Phase = FolderTreeProgress::Phase;
+    const auto countText = [](qint64 items, qint64 folders) {
+        return formatNumber(items) + QStringLiteral(" items (") + formatNumber(folders) + QStringLiteral(" folders)");
+    };
+
+    // Stage one: find every folder.
+    if (m_hooks.stageStarted)
+        m_hooks.stageStarted(Phase::enumerating);
+    std::optional<FolderTreeEnumeration::Result> found = FolderTreeEnumeration::run(
+        QFile::encodeName(nodePath(m_rootPath)), m_threads, *m_cancelled,
+        [&](qint64 items, qint64 folders) { publish(Phase::enumerating, 0, items, countText(items, folders)); });
+    if (!found)
+        throw FolderTreeError::cancelled();
+    throwIfCancelled();
+    publish(Phase::enumerating, 0, found->itemCount, countText(found->itemCount, found->folderCount));
+    throwIfCancelled();
+
+    // Stage two: every folder in turn, each after all of its subfolders.
+    const qint64 total = found->folderCount;
+    m_folderCount = total;
+    m_processed = 0;
+    publish(Phase::building, total, 0, m_rootPath);
+    if (m_hooks.stageStarted)
+        m_hooks.stageStarted(Phase::building);
+    const qint64 updateInterval = std::max<qint64>(total / 200, 1);
+    const std::deque<FolderTreeEnumeration::Folder>& folders = found->folders;
+
+    // An explicit stack instead of recursion, so that depth costs heap, not stack.
+    std::vector<Frame> stack;
+    std::optional<FolderInfo> root;
+    NodeFactory nodes;
+    const auto enter = [&](quint32 index, qint64 depth, qint64 colorIndex, QString path, QString name) {
+        throwIfCancelled();
+        const FolderTreeEnumeration::Folder& folder = folders[index];
+        if (!folder.listed) {
+            // An unreadable folder: a node of size 0 without children, counted
+            // but neither published nor, below the root, kept.
+            ++m_processed;
+            if (stack.empty()) {
+                root = nodes.make();
+                root->path = std::move(path);
+                root->name = std::move(name);
+                root->depth = depth;
+                root->color = folderColorAt(colorIndex);
+            }
+            return;
+        }
+        Frame frame;
+        frame.folder = index;
+        frame.depth = depth;
+        frame.colorIndex = colorIndex;
+        frame.totalSize = folder.fileBytes;
+        frame.fileCount = folder.fileCount;
+        frame.path = std::move(path);
+        frame.name = std::move(name);
+        stack.push_back(std::move(frame));
+    };
+
+    enter(0, 0, 0, nodePath(m_rootPath), rootName(m_rootPath));
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const FolderTreeEnumeration::Folder& folder = folders[top.folder];
+        if (top.next < folder.subfolders.size()) {
+            throwIfCancelled();
+            const quint32 child = folder.subfolders[top.next];
+            const qint64 ordinal = qint64(top.next);
+            ++top.next;
+            QString name = decodedName(folders[child].name);
+            QString path = top.path.size() == 1 && top.path.front() == QLatin1Char('/')
+                               ? top.path + name
+                               : top.path + QLatin1Char('/') + name;
+            enter(child, top.depth + 1, ordinal, std::move(path), std::move(name));
+            continue;
+        }
+
+        ++m_processed;
+        if (m_processed % updateInterval == 0 || m_processed >= total)
+            publish(Phase::building, total, m_processed, top.name);
+
+        FolderInfo node = nodes.make();
+        node.path = std::move(top.path);
+        node.name = std::move(top.name);
+        node.totalSize = top.totalSize;
+        node.fileCount = top.fileCount;
+        node.childFolders = std::move(top.children);
+        std::stable_sort(node.childFolders.begin(), node.childFolders.end(),
+                         [](const FolderInfo& a, const FolderInfo& b) { return a.totalSize > b.totalSize; });
+        node.depth = top.depth;
+        node.color = folderColorAt(top.colorIndex);
+        stack.pop_back();
+        if (stack.empty()) {
+            root = std::move(node);
+            break;
+        }
+        Frame& parent = stack.back();
+        if (isKept(node)) {
+            parent.totalSize = saturatingAdd(parent.totalSize, node.totalSize);
+            parent.fileCount = saturatingAdd(parent.fileCount, node.fileCount);
+            parent.children.push_back(std::move(node));
+        }
+    }
+
+    publish(Phase::complete, total, m_processed, m_rootPath);
+    return std::move(*root);
+}
