@@ -56,17 +56,23 @@ public:
     }
 
     // One reader: takes folders until none is left or the walk is cancelled.
+    // A reader goes on with the first subfolder of the folder it has just
+    // read and leaves the others to the rest, so a chain needs no hand-over.
     void work()
     {
         platform::DirectoryListing listing;
         std::vector<Folder> children;
+        Task task;
+        bool haveTask = false;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return !m_tasks.empty() || m_busy == 0 || m_stop; });
-            if (m_stop || (m_tasks.empty() && m_busy == 0))
-                break;
-            Task task = std::move(m_tasks.back());
-            m_tasks.pop_back();
+            if (!haveTask) {
+                m_wake.wait(lock, [&] { return !m_tasks.empty() || m_busy == 0 || m_stop; });
+                if (m_stop || m_tasks.empty())
+                    break;
+                task = std::move(m_tasks.back());
+                m_tasks.pop_back();
+            }
             ++m_busy;
             lock.unlock();
 
@@ -74,7 +80,8 @@ public:
             std::shared_ptr<platform::DirectoryHandle> handle;
             if (!cancelled())
                 handle = read(task, listing, children);
-            task.parent.reset();
+            Folder& folder = *task.folder;
+            task = Task();
 
             lock.lock();
             --m_busy;
@@ -82,22 +89,29 @@ public:
                 m_stop = true;
                 break;
             }
-            if (!children.empty()) {
+            haveTask = !children.empty();
+            if (haveTask) {
                 // The records are made here, under the lock, because the deque
                 // grows for every reader at once (its elements never move).
-                Folder& parent = *task.folder;
-                parent.subfolders.reserve(children.size());
+                folder.subfolders.reserve(children.size());
                 const size_t first = m_result.folders.size();
                 for (Folder& child : children) {
-                    parent.subfolders.push_back(quint32(m_result.folders.size()));
+                    folder.subfolders.push_back(quint32(m_result.folders.size()));
                     m_result.folders.push_back(std::move(child));
                 }
-                // Pushed in reverse, so that the first by name is read first.
-                for (size_t i = m_result.folders.size(); i-- > first;)
+                // The others pushed in reverse, so that they are taken in name order.
+                for (size_t i = m_result.folders.size(); --i > first;)
                     m_tasks.push_back(Task{&m_result.folders[i], handle});
+                task = Task{&m_result.folders[first], std::move(handle)};
+                if (children.size() == 2)
+                    m_wake.notify_one();
+                else if (children.size() > 2)
+                    m_wake.notify_all();
+            } else if (m_tasks.empty() && m_busy == 0) {
+                break;
             }
-            m_wake.notify_all();
         }
+        m_stop = m_stop || (m_tasks.empty() && m_busy == 0);
         m_wake.notify_all();
         m_finished.notify_all();
     }

@@ -7,12 +7,16 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using foldertree::makeTree;
 using foldertree::render;
@@ -72,7 +76,7 @@ protected:
     QString root() const { return m_dir.path(); }
 
 private:
-    QTemporaryDir m_dir;
+    foldertree::ScratchDir m_dir;
     QLocale m_locale;
 };
 
@@ -137,5 +141,268 @@ TEST_F(FolderTreeTrees, SmallTrees)
         ASSERT_NE(endOfEnumeration, b.published.rend());
         EXPECT_EQ(endOfEnumeration->processedItems, c.items);
         EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("%1 items (%2 folders)").arg(c.items).arg(c.folders));
+    }
+}
+
+TEST_F(FolderTreeTrees, RootWithoutSubfoldersPublishesEachStep)
+{
+    makeTree(bytes(root()), {"a=10", "b=5"});
+    const Build b = buildTree(root());
+    // Timed enumeration counts may come first; from the end of the enumeration on, the order is fixed.
+    auto it = std::find_if(b.published.begin(), b.published.end(),
+                           [](const auto& p) { return p.phase != Phase::enumerating; });
+    ASSERT_NE(it, b.published.begin());
+    const std::vector<FolderTreeProgress> tail(it - 1, b.published.end());
+    ASSERT_EQ(tail.size(), 4u);
+    const QString name = FolderTreeBuilder::rootName(root());
+    struct Expected {
+        Phase phase;
+        qint64 total;
+        qint64 processed;
+        QString current;
+        const char* detail;
+    };
+    const Expected expected[] = {
+        {Phase::enumerating, 0, 2, QStringLiteral("2 items (0 folders)"), "2 items found"},
+        {Phase::building, 0, 0, root(), "0 folders"},
+        {Phase::building, 0, 1, name, "1 folders"},
+        {Phase::complete, 0, 1, root(), "1 folders processed"},
+    };
+    for (size_t i = 0; i < tail.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tail[i].phase, expected[i].phase);
+        EXPECT_EQ(tail[i].totalItems, expected[i].total);
+        EXPECT_EQ(tail[i].processedItems, expected[i].processed);
+        EXPECT_EQ(tail[i].currentFolder, expected[i].current);
+        EXPECT_EQ(tail[i].detailText(), QString::fromUtf8(expected[i].detail));
+        EXPECT_EQ(tail[i].startTime, b.published.front().startTime);
+    }
+}
+
+TEST_F(FolderTreeTrees, FourHundredFoldersPublishEverySecondOne)
+{
+    // 20 folders of 19 subfolders each: N = 400, so the update interval is 2.
+    std::vector<std::string> spec;
+    for (int g = 0; g < 20; ++g) {
+        for (int s = 0; s < 19; ++s)
+            spec.push_back(QStringLiteral("g%1/s%2/f=1").arg(g, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')).toStdString());
+    }
+    makeTree(bytes(root()), spec);
+    const Build b = buildTree(root());
+    EXPECT_EQ(b.folderCount, 400);
+    const QStringList counts = buildingCounts(b);
+    QStringList processed;
+    for (const QString& c : counts)
+        processed << c.section(QLatin1Char(':'), 0, 0);
+    QStringList expected;
+    for (int n = 2; n <= 400; n += 2)
+        expected << QString::number(n);
+    expected << QStringLiteral("401");
+    EXPECT_EQ(processed, expected);
+    // Each folder is finished after all of its subfolders, in name order.
+    ASSERT_EQ(counts.size(), 201);
+    EXPECT_EQ(counts[0], QStringLiteral("2:s01"));
+    EXPECT_EQ(counts[9], QStringLiteral("20:g00"));
+    EXPECT_EQ(counts.back(), QStringLiteral("401:") + FolderTreeBuilder::rootName(root()));
+    EXPECT_EQ(b.tree.totalSize, 380);
+}
+
+TEST_F(FolderTreeTrees, PackageIsOneFolderWhoseInsideCountsAsFiles)
+{
+    makeTree(bytes(root()), {"Tool.app/f=5", "Tool.app/Contents/x=100", "Tool.app/Contents/deeper/y=7",
+                             "Tool.app/.hidden=50", "plain/g=1"});
+    struct stat st {};
+    ASSERT_EQ(::lstat(bytes(root() + QStringLiteral("/Tool.app/Contents")).constData(), &st), 0);
+    const qint64 package = 5 + qint64(st.st_size);
+    const Build b = buildTree(root());
+    EXPECT_EQ(render(b.tree), QStringLiteral("* %1/3 blue [Tool.app %2/2 blue, plain 1/1 green]")
+                                  .arg(package + 1)
+                                  .arg(package));
+    EXPECT_EQ(b.folderCount, 2);
+    EXPECT_EQ(b.published.back().processedItems, 3);
+}
+
+TEST_F(FolderTreeTrees, MissingRootIsOneEmptyNodeAndTheBuildCompletes)
+{
+    const QString missing = root() + QStringLiteral("/gone/");
+    const Build b = buildTree(missing);
+    EXPECT_EQ(render(b.tree, true), QStringLiteral("* <%1>@0 0/0 blue").arg(root() + QStringLiteral("/gone")));
+    EXPECT_EQ(b.tree.name, QStringLiteral("gone"));
+    EXPECT_TRUE(buildingCounts(b).isEmpty());  // an unreadable folder is not published
+    ASSERT_GE(b.published.size(), 3u);
+    EXPECT_EQ(b.published[b.published.size() - 3].currentFolder, QStringLiteral("0 items (0 folders)"));
+    EXPECT_EQ(b.published.back().phase, Phase::complete);
+    EXPECT_EQ(b.published.back().processedItems, 1);
+    EXPECT_EQ(b.published.back().currentFolder, missing);
+}
+
+TEST_F(FolderTreeTrees, UnreadableFoldersAsAnUnprivilegedUser)
+{
+    makeTree(bytes(root()), {"a/secret=9", "b/f=5", "r/g=3", "r/sub/h=4", "closed/x=1"});
+    testsupport::handToUnprivileged(root());
+    ASSERT_EQ(::chmod(bytes(root() + QStringLiteral("/a")).constData(), 0), 0);
+    ASSERT_EQ(::chmod(bytes(root() + QStringLiteral("/r")).constData(), 0444), 0);  // names, but no search
+    ASSERT_EQ(::chmod(bytes(root() + QStringLiteral("/closed")).constData(), 0), 0);
+    const QString closed = root() + QStringLiteral("/closed");
+
+    const auto run = [](const QString& path) {
+        return testsupport::runUnprivileged([path] {
+            const Build b = buildTree(path);
+            QByteArray out;
+            QDataStream stream(&out, QIODevice::WriteOnly);
+            stream << render(b.tree) << b.folderCount << b.processed << buildingCounts(b);
+            return out;
+        });
+    };
+    const auto decode = [](const QByteArray& data, QString& tree, qint64& folders, qint64& processed,
+                           QStringList& counts) {
+        QDataStream stream(data);
+        stream >> tree >> folders >> processed >> counts;
+        return stream.status() == QDataStream::Ok;
+    };
+
+    QString tree;
+    qint64 folders = 0;
+    qint64 processed = 0;
+    QStringList counts;
+    ASSERT_TRUE(decode(run(root()), tree, folders, processed, counts));
+    // a and closed cannot be opened, r can be listed but not examined (its
+    // file is skipped, its subfolder cannot be opened): all of them empty and
+    // dropped, though found and counted.
+    EXPECT_EQ(tree, QStringLiteral("* 5/1 blue [b 5/1 green]"));
+    EXPECT_EQ(folders, 5);
+    EXPECT_EQ(processed, 6);
+    EXPECT_EQ(counts, QStringList({QStringLiteral("2:b"), QStringLiteral("5:r"),
+                                   QStringLiteral("6:") + FolderTreeBuilder::rootName(root())}));
+
+    ASSERT_TRUE(decode(run(closed), tree, folders, processed, counts));
+    EXPECT_EQ(tree, QStringLiteral("* 0/0 blue"));
+    EXPECT_EQ(folders, 0);
+    EXPECT_EQ(processed, 1);
+    EXPECT_TRUE(counts.isEmpty());
+}
+
+TEST_F(FolderTreeTrees, ChainTenThousandFoldersDeep)
+{
+    // Made through descriptors: the chain's paths are far longer than PATH_MAX.
+    // In memory where that is possible: ten thousand removals of folders
+    // take seconds on a journaling disk.
+    constexpr int kDepth = 10000;
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QTemporaryDir scratch(shm.isDir() && shm.isWritable() ? QStringLiteral("/dev/shm/tree-chain-XXXXXX")
+                                                                : root() + QStringLiteral("/chain-XXXXXX"));
+    ASSERT_TRUE(scratch.isValid());
+    const QString root = scratch.path();
+    int fd = ::open(bytes(root).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const int file = ::openat(fd, "f", O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "x", 1), 1);
+    ::close(file);
+    ::close(fd);
+
+    Build b = buildTree(root);
+    EXPECT_EQ(b.folderCount, kDepth);
+    const FolderInfo* node = &b.tree;
+    qint64 levels = 0;
+    while (!node->childFolders.empty()) {
+        ASSERT_EQ(node->childFolders.size(), 1u);
+        node = &node->childFolders.front();
+        ++levels;
+        ASSERT_EQ(node->depth, levels);
+        ASSERT_EQ(node->totalSize, 1);
+    }
+    EXPECT_EQ(levels, kDepth);
+    EXPECT_EQ(node->fileCount, 1);
+    EXPECT_EQ(node->path.size(), root.size() + 2 * kDepth);
+
+    // The record's own copy and destruction recurse once per level: they must
+    // fit the default stack of the main thread and of a plain thread.
+    {
+        const FolderInfo copy = b.tree;
+        EXPECT_EQ(copy.childFolders.front().childFolders.front().depth, 2);
+    }
+    std::thread([tree = std::move(b.tree)]() mutable {
+        FolderInfo copy = tree;
+        tree = FolderInfo();
+    }).join();
+
+    // Taken down a level at a time (a plain recursive removal is very slow at this depth).
+    fd = ::open(bytes(root).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (;;) {
+        const int d = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        if (d < 0)
+            break;
+        ::unlinkat(d, "f", 0);
+        const bool deeper = ::renameat(d, "d", fd, "next") == 0;
+        ::close(d);
+        ASSERT_EQ(::unlinkat(fd, "d", AT_REMOVEDIR), 0);
+        if (!deeper || ::renameat(fd, "next", fd, "d") != 0)
+            break;
+    }
+    ::close(fd);
+}
+
+TEST_F(FolderTreeTrees, SameTreeWhateverTheThreadCount)
+{
+    // A few hundred folders of uneven width, with equal sizes to tie the sort.
+    std::vector<std::string> spec;
+    quint32 state = 12345;
+    const auto next = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
+    std::vector<QString> folders{QString()};
+    for (int i = 0; i < 300; ++i) {
+        const QString parent = folders[next() % folders.size()];
+        const QString folder = parent + QStringLiteral("/d") + QString::number(next() % 50);
+        folders.push_back(folder);
+        spec.push_back((folder.mid(1) + QStringLiteral("/f") + QString::number(i) + QLatin1Char('=') +
+                        QString::number(next() % 4 * 100))
+                           .toStdString());
+    }
+    makeTree(bytes(root()), spec);
+    const QString reference = render(buildTree(root(), 1).tree, true);
+    EXPECT_GT(reference.count(QLatin1Char('<')), 100);
+    for (int threads : {2, 5, 8, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(render(buildTree(root(), threads).tree, true), reference);
+    }
+}
+
+TEST_F(FolderTreeTrees, CancelledAtEitherStage)
+{
+    makeTree(bytes(root()), {"a/f=1", "b/g=2", "b/c/h=3"});
+    for (Phase stage : {Phase::enumerating, Phase::building}) {
+        SCOPED_TRACE(rawValue(stage).toStdString());
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        std::vector<FolderTreeProgress> published;
+        FolderTreeBuilder::Hooks hooks;
+        hooks.publish = [&](const FolderTreeProgress& p) { published.push_back(p); };
+        hooks.stageStarted = [&](Phase p) {
+            if (p == stage)
+                cancelled->store(true);
+        };
+        FolderTreeBuilder builder(root(), QDateTime::currentDateTimeUtc(), cancelled, hooks);
+        try {
+            builder.build();
+            ADD_FAILURE() << "the build went on";
+        } catch (const FolderTreeError& e) {
+            EXPECT_EQ(e.kind(), FolderTreeError::Kind::cancelled);
+            EXPECT_EQ(e.description(), QStringLiteral("Folder tree building was cancelled"));
+        }
+        if (stage == Phase::enumerating) {
+            EXPECT_TRUE(published.empty());
+        } else {
+            ASSERT_FALSE(published.empty());
+            EXPECT_EQ(published.back().phase, Phase::building);
+            EXPECT_EQ(published.back().processedItems, 0);
+            EXPECT_EQ(published.back().totalItems, 3);
+        }
     }
 }
