@@ -153,6 +153,8 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
         channel->post([generation, tree = std::move(tree), error](FolderTreeService& s) mutable {
             s.finishBuild(generation, std::move(tree), std::move(error));
         });
+        if (stageHook)
+            stageHook(FolderTreeProgress::Phase::complete, *cancelled);
     }));
     build->thread->setStackSize(kBuildStackSize);
     build->thread->start();

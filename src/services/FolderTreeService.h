@@ -38,8 +38,10 @@ public:
     };
     using Completion = std::function<void(Outcome)>;
 
-    // Runs on a build's worker thread as each stage begins, with the build's
-    // cancellation token; for tests that hold a build at a known point.
+    // Runs on a build's worker thread as each stage begins (enumerating,
+    // building) and, with complete, once the build's end has been posted,
+    // whatever the end; given the build's cancellation token. For tests that
+    // hold a build at a known point.
     using StageHook = std::function<void(FolderTreeProgress::Phase, const std::atomic<bool>& cancelled)>;
 
     explicit FolderTreeService(QObject* parent = nullptr);
