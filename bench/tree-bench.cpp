@@ -1,10 +1,9 @@
-// Builds the folder tree of one folder and prints the wall time and peak memory.
-//
-//   tree-bench DIR [--threads N] [--json FILE]
-//
-// --json writes the root FolderInfo in the stored JSON form.
+// tree-bench DIR [--threads N] [--json FILE]
+// Builds the folder tree of DIR with the real FolderTreeBuilder and prints what
+// it found, the wall time of the whole build (tree assembled), the time of
+// each stage and the peak resident memory. --json writes the root FolderInfo
+// in the stored JSON form.
 #include "model/Error.h"
-#include "model/FolderTreeError.h"
 #include "services/FolderTreeBuilder.h"
 #include "services/PersistenceService.h"
 
@@ -13,7 +12,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,31 +31,32 @@ int usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QString root;
-    QString jsonPath;
+    const char* dir = nullptr;
+    const char* jsonPath = nullptr;
     int threads = 0;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--threads") && i + 1 < args.size())
-            threads = args[++i].toInt();
-        else if (args[i] == QLatin1String("--json") && i + 1 < args.size())
-            jsonPath = args[++i];
-        else if (root.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            root = args[i];
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc)
+            jsonPath = argv[++i];
+        else if (!dir && argv[i][0] != '-')
+            dir = argv[i];
         else
             return usage();
     }
-    if (root.isEmpty())
+    if (!dir)
         return usage();
 
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::pair<FolderTreeProgress::Phase, Clock::time_point>> stages;
     qint64 publications = 0;
     FolderTreeBuilder::Hooks hooks;
     hooks.publish = [&](const FolderTreeProgress&) { ++publications; };
-    hooks.stageStarted = [&](FolderTreeProgress::Phase p) { if (getenv("TREE_BENCH_STAGES")) std::fprintf(stderr, "stage %d at %.3f\n", int(p), std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()); };
-    FolderTreeBuilder builder(root, QDateTime::currentDateTimeUtc(), cancelled, hooks, threads);
+    hooks.stageStarted = [&](FolderTreeProgress::Phase p) { stages.emplace_back(p, Clock::now()); };
+    FolderTreeBuilder builder(QFile::decodeName(dir), QDateTime::currentDateTimeUtc(),
+                              std::make_shared<std::atomic<bool>>(false), hooks, threads);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     FolderInfo tree;
     try {
         tree = builder.build();
@@ -60,22 +64,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tree-bench: %s\n", e.what());
         return 1;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    struct rusage usage {};
+    const auto end = Clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("folders %lld  processed %lld  size %lld  files %lld  publications %lld\n",
-                static_cast<long long>(builder.folderCount()), static_cast<long long>(builder.processedCount()),
-                static_cast<long long>(tree.totalSize), static_cast<long long>(tree.fileCount),
-                static_cast<long long>(publications));
-    std::printf("wall %.3f s  peak RSS %.1f MB\n", seconds, double(usage.ru_maxrss) / 1024.0);
 
-    if (!jsonPath.isEmpty()) {
+    std::printf("folders  %lld\n", static_cast<long long>(builder.folderCount()));
+    std::printf("processed %lld\n", static_cast<long long>(builder.processedCount()));
+    std::printf("files    %lld\n", static_cast<long long>(tree.fileCount));
+    std::printf("bytes    %lld\n", static_cast<long long>(tree.totalSize));
+    std::printf("published %lld\n", static_cast<long long>(publications));
+    std::printf("threads  %d\n", threads > 0 ? threads : 0);
+    std::printf("seconds  %.3f\n", seconds);
+    std::printf("peak_rss_mb %.1f\n", double(usage.ru_maxrss) / 1024.0);
+    stages.emplace_back(FolderTreeProgress::Phase::complete, end);
+    for (size_t i = 0; i + 1 < stages.size(); ++i) {
+        const double s = std::chrono::duration<double>(stages[i + 1].second - stages[i].second).count();
+        std::printf("stage %-20s %.3f\n", qPrintable(rawValue(stages[i].first)), s);
+    }
+
+    if (jsonPath) {
         try {
             const QByteArray json = PersistenceService::makeEncoder().encode(tree);
-            QFile out(jsonPath);
-            if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size()) {
-                std::fprintf(stderr, "tree-bench: cannot write %s\n", qPrintable(jsonPath));
+            QFile out(QFile::decodeName(jsonPath));
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(json) != json.size()) {
+                std::fprintf(stderr, "tree-bench: cannot write %s\n", jsonPath);
                 return 1;
             }
         } catch (const Error& e) {

@@ -2,26 +2,33 @@
 
 #include "model/FolderTreeError.h"
 #include "model/Formatting.h"
-#include "services/FolderTreeEnumeration.h"
+#include "platform/DirectoryHandle.h"
+#include "platform/DirectoryListing.h"
+#include "platform/TreeWalker.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <string>
 #include <utility>
 
 namespace {
 
-QString decodedName(const std::string& name)
+QString decodedName(std::string_view name)
 {
-    return QFile::decodeName(QByteArray::fromRawData(name.data(), qsizetype(name.size())));
+    return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
 }
 
-// A folder of the building stage whose subfolders are still being visited.
+// A folder of the building stage whose entries are still being visited.
 struct Frame {
-    quint32 folder = 0;
-    size_t next = 0;  // the next subfolder to visit, by ordinal
+    // The folder's entries; null for a package (listed when entered) and for
+    // a virtual file system (left empty).
+    const platform::WalkBlock* block = nullptr;
+    std::uint32_t next = 0;  // the next entry of the block
+    qint64 ordinal = 0;      // the next subfolder's colour index
     qint64 depth = 0;
     qint64 colorIndex = 0;
     qint64 totalSize = 0;
@@ -116,42 +123,76 @@ void FolderTreeBuilder::throwIfCancelled() const
 FolderInfo FolderTreeBuilder::build()
 {
     using Phase = FolderTreeProgress::Phase;
+    using platform::WalkBlock;
+    using platform::WalkEntry;
     const auto countText = [](qint64 items, qint64 folders) {
         return formatNumber(items) + QStringLiteral(" items (") + formatNumber(folders) + QStringLiteral(" folders)");
     };
 
-    // Stage one: find every folder.
+    // Stage one: find every folder (and read every entry, which the second
+    // stage adds up without touching the disk again).
     if (m_hooks.stageStarted)
         m_hooks.stageStarted(Phase::enumerating);
-    std::optional<FolderTreeEnumeration::Result> found = FolderTreeEnumeration::run(
-        QFile::encodeName(nodePath(m_rootPath)), m_threads, *m_cancelled,
-        [&](qint64 items, qint64 folders) { publish(Phase::enumerating, 0, items, countText(items, folders)); });
-    if (!found)
-        throw FolderTreeError::cancelled();
+    platform::TreeWalker::Options options;
+    options.threads = m_threads;
+    options.cancel = m_cancelled.get();
+    options.tickInterval = std::chrono::milliseconds(100);
+    options.tick = [&](const platform::TreeWalker::Progress& p) {
+        publish(Phase::enumerating, 0, qint64(p.entries), countText(qint64(p.entries), qint64(p.folders)));
+    };
+    const platform::WalkedTree walked = platform::TreeWalker::walk(QFile::encodeName(m_rootPath).toStdString(), options);
     throwIfCancelled();
-    publish(Phase::enumerating, 0, found->itemCount, countText(found->itemCount, found->folderCount));
+    qint64 total = 0;
+    walked.forEachEntry([&](const WalkBlock& block, std::uint32_t index, std::uint32_t) {
+        total += block.entries()[index].isDirectory() ? 1 : 0;
+        return true;
+    });
+    publish(Phase::enumerating, 0, qint64(walked.entryCount()), countText(qint64(walked.entryCount()), total));
     throwIfCancelled();
 
     // Stage two: every folder in turn, each after all of its subfolders.
-    const qint64 total = found->folderCount;
     m_folderCount = total;
     m_processed = 0;
     publish(Phase::building, total, 0, m_rootPath);
     if (m_hooks.stageStarted)
         m_hooks.stageStarted(Phase::building);
     const qint64 updateInterval = std::max<qint64>(total / 200, 1);
-    const std::deque<FolderTreeEnumeration::Folder>& folders = found->folders;
 
     // An explicit stack instead of recursion, so that depth costs heap, not stack.
     std::vector<Frame> stack;
     std::optional<FolderInfo> root;
     NodeFactory nodes;
-    const auto enter = [&](quint32 index, qint64 depth, qint64 colorIndex, QString path, QString name) {
+    platform::DirectoryListing listing;
+    // Pushes a readable folder; counts an unreadable one at once: a node of
+    // size 0 without children, neither published nor, below the root, kept.
+    const auto enter = [&](const WalkBlock* parent, std::uint32_t index, qint64 depth, qint64 colorIndex,
+                           QString path, QString name) {
         throwIfCancelled();
-        const FolderTreeEnumeration::Folder& folder = folders[index];
-        if (!folder.listed) {
-            // An unreadable folder: a node of size 0 without children, counted
-            // but neither published nor, below the root, kept.
+        Frame frame;
+        bool readable = true;
+        if (!parent) {
+            frame.block = walked.root();
+            readable = frame.block != nullptr;
+        } else {
+            const WalkEntry& entry = parent->entries()[index];
+            frame.block = entry.child;
+            if (entry.has(WalkEntry::package)) {
+                // Listed for its own size; whatever it holds counts as files.
+                const std::string packagePath = walked.path(parent, index);
+                const platform::DirectoryHandle dir = platform::DirectoryHandle::openPath(packagePath.c_str());
+                readable = dir.isOpen() && listing.read(dir.fd()) == 0;
+                for (size_t i = 0; readable && i < listing.size(); ++i) {
+                    throwIfCancelled();
+                    if (listing[i].hasAttributes) {
+                        frame.totalSize = saturatingAdd(frame.totalSize, listing[i].size);
+                        ++frame.fileCount;
+                    }
+                }
+            } else if (!entry.child && !entry.has(WalkEntry::virtualMount)) {
+                readable = false;  // could not be opened or examined
+            }
+        }
+        if (!readable) {
             ++m_processed;
             if (stack.empty()) {
                 root = nodes.make();
@@ -162,31 +203,33 @@ FolderInfo FolderTreeBuilder::build()
             }
             return;
         }
-        Frame frame;
-        frame.folder = index;
         frame.depth = depth;
         frame.colorIndex = colorIndex;
-        frame.totalSize = folder.fileBytes;
-        frame.fileCount = folder.fileCount;
         frame.path = std::move(path);
         frame.name = std::move(name);
         stack.push_back(std::move(frame));
     };
 
-    enter(0, 0, 0, nodePath(m_rootPath), rootName(m_rootPath));
+    enter(nullptr, 0, 0, 0, nodePath(m_rootPath), rootName(m_rootPath));
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const FolderTreeEnumeration::Folder& folder = folders[top.folder];
-        if (top.next < folder.subfolders.size()) {
+        if (top.block && top.next < top.block->count) {
             throwIfCancelled();
-            const quint32 child = folder.subfolders[top.next];
-            const qint64 ordinal = qint64(top.next);
-            ++top.next;
-            QString name = decodedName(folders[child].name);
+            const std::uint32_t index = top.next++;
+            const WalkEntry& entry = top.block->entries()[index];
+            if (!entry.isDirectory()) {
+                // A file, a link, anything else: counted when its size could be read.
+                if (entry.has(WalkEntry::hasAttributes)) {
+                    top.totalSize = saturatingAdd(top.totalSize, entry.size);
+                    ++top.fileCount;
+                }
+                continue;
+            }
+            QString name = decodedName(top.block->name(index));
             QString path = top.path.size() == 1 && top.path.front() == QLatin1Char('/')
                                ? top.path + name
                                : top.path + QLatin1Char('/') + name;
-            enter(child, top.depth + 1, ordinal, std::move(path), std::move(name));
+            enter(top.block, index, top.depth + 1, top.ordinal++, std::move(path), std::move(name));
             continue;
         }
 

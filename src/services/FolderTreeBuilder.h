@@ -11,8 +11,9 @@
 #include <memory>
 
 // One folder-tree build, run on the calling (worker) thread: the enumeration
-// stage, then the building stage that turns what it found into the FolderInfo
-// tree. Knows nothing of threads beyond its own readers and nothing of the
+// stage (the scanner's parallel TreeWalker, which reads every folder once and
+// examines every entry), then the building stage, which turns the walked
+// entries into the FolderInfo tree without recursion. Knows nothing of the
 // GUI: it hands every progress to `publish` and stops with
 // FolderTreeError::cancelled once `cancelled` is set.
 class FolderTreeBuilder
@@ -27,6 +28,7 @@ public:
         std::function<void(FolderTreeProgress::Phase)> stageStarted;
     };
 
+    // `threads`: the walk's readers, 0 for the walker's default (one per core).
     FolderTreeBuilder(QString rootPath, QDateTime startTime, std::shared_ptr<const std::atomic<bool>> cancelled,
                       Hooks hooks, int threads = 0);
 

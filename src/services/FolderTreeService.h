@@ -64,7 +64,7 @@ public:
     // superseded this one. `folderCount` is the scan's count, informational.
     quint64 buildTree(const QString& rootPath, qint64 folderCount, QObject* context, Completion completion);
 
-    // Readers per build (0: one per core, at most eight). Takes effect at the next build.
+    // Readers per build (0: one per core). Takes effect at the next build.
     void setThreadCount(int threads) { m_threads = threads; }
     void setStageHook(StageHook hook) { m_stageHook = std::move(hook); }
 
