@@ -22,12 +22,26 @@ struct FolderInfo {
     qint64 depth = 0;
     FolderColor color = FolderColor::blue;
 
+    // Copying and destroying walk the tree with a stack of their own instead
+    // of recursing once per level, so that any depth fits any thread's stack.
+    FolderInfo() = default;
+    FolderInfo(const FolderInfo& other);
+    FolderInfo(FolderInfo&& other) noexcept = default;
+    FolderInfo& operator=(const FolderInfo& other);
+    FolderInfo& operator=(FolderInfo&& other) noexcept = default;
+    ~FolderInfo();
+
     // The folder itself, then each child's own list in turn (depth-first pre-order).
     std::vector<FolderInfo> allFolders() const;
     // Bytes of the files directly in this folder: totalSize minus the children's totals.
     qint64 directFilesSize() const;
 
     friend bool operator==(const FolderInfo& a, const FolderInfo& b) { return a.path == b.path; }
+
+private:
+    struct FieldsOnly {};
+    // Every field of `other` but its children.
+    FolderInfo(const FolderInfo& other, FieldsOnly);
 };
 
 inline constexpr int kFolderColorCount = 12;

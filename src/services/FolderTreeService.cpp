@@ -7,12 +7,6 @@
 
 #include <mutex>
 
-namespace {
-// The build thread's stack. The walk itself keeps its depth on the heap; the
-// margin is for the recursive destruction of a very deep FolderInfo tree.
-constexpr uint kBuildStackSize = 64u * 1024 * 1024;
-}  // namespace
-
 // The only way a worker reaches the service: a pointer that the service's
 // destructor takes away, under a lock, before it waits for the workers.
 class FolderTreeService::Channel
@@ -156,7 +150,6 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
         if (stageHook)
             stageHook(FolderTreeProgress::Phase::complete, *cancelled);
     }));
-    build->thread->setStackSize(kBuildStackSize);
     build->thread->start();
     m_builds.push_back(std::move(build));
     return generation;

@@ -10,12 +10,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using foldertree::makeTree;
@@ -323,16 +323,11 @@ TEST_F(FolderTreeTrees, ChainTenThousandFoldersDeep)
     EXPECT_EQ(node->fileCount, 1);
     EXPECT_EQ(node->path.size(), root.size() + 2 * kDepth);
 
-    // The record's own copy and destruction recurse once per level: they must
-    // fit the default stack of the main thread and of a plain thread.
     {
         const FolderInfo copy = b.tree;
         EXPECT_EQ(copy.childFolders.front().childFolders.front().depth, 2);
     }
-    std::thread([tree = std::move(b.tree)]() mutable {
-        FolderInfo copy = tree;
-        tree = FolderInfo();
-    }).join();
+    b.tree = FolderInfo();
 
     // Taken down a level at a time (a plain recursive removal is very slow at this depth).
     fd = ::open(bytes(root).constData(), O_RDONLY | O_DIRECTORY);
@@ -349,6 +344,39 @@ TEST_F(FolderTreeTrees, ChainTenThousandFoldersDeep)
             break;
     }
     ::close(fd);
+}
+
+TEST(FolderInfoDepth, CopiedAssignedAndDestroyedOnASmallStack)
+{
+    // A chain far deeper than a 256 KB stack could hold one frame per level of.
+    constexpr int kDepth = 30000;
+    bool ok = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        FolderInfo root;
+        FolderInfo* node = &root;
+        for (int i = 1; i <= kDepth; ++i) {
+            node->childFolders.emplace_back();
+            node->childFolders.back().depth = i;
+            node->childFolders.emplace_back();  // a leaf beside each link of the chain
+            node = &node->childFolders.front();
+        }
+        FolderInfo copy = root;
+        FolderInfo assigned;
+        assigned = copy;
+        const FolderInfo* a = &assigned;
+        int levels = 0;
+        while (!a->childFolders.empty()) {
+            if (a->childFolders.size() != 2 || a->childFolders.front().depth != ++levels)
+                return;
+            a = &a->childFolders.front();
+        }
+        ok = levels == kDepth && assigned.childFolders.front().id == root.childFolders.front().id;
+        copy = std::move(assigned);  // the old tree goes here
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+    EXPECT_TRUE(ok);
 }
 
 TEST_F(FolderTreeTrees, SameTreeWhateverTheThreadCount)
