@@ -25,6 +25,9 @@ struct FolderInfo {
     // Copying and destroying walk the tree with a stack of their own instead
     // of recursing once per level, so that any depth fits any thread's stack.
     FolderInfo() = default;
+    // A node with the given identifier instead of a new random one: for a
+    // record read back from storage, or one of many made with ids drawn faster.
+    explicit FolderInfo(const QUuid& givenId) : id(givenId) {}
     FolderInfo(const FolderInfo& other);
     FolderInfo(FolderInfo&& other) noexcept = default;
     FolderInfo& operator=(const FolderInfo& other);

@@ -587,7 +587,7 @@ private:
     {
         static constexpr Keys<8> keys = {"id",          "path",  "name",  "totalSize",
                                          "fileCount",   "childFolders", "depth", "color"};
-        FolderInfo f{.id = QUuid()};  // the stored id replaces it; no random one is drawn
+        FolderInfo f{QUuid()};  // the stored id replaces it; no random one is drawn
         object(keys, 0, [&](int field) {
             switch (field) {
             case 0: f.id = uuid(); break;

@@ -41,8 +41,7 @@ struct Frame {
 // Makes the nodes of one build. Each gets a new random (version 4) UUID from
 // a generator seeded once from the system's source: asking the system for
 // every one of a hundred thousand nodes would cost more than the whole
-// building stage. A node is copied from an empty prototype so that the
-// record's own default identifier is not drawn each time either.
+// building stage.
 class NodeFactory
 {
 public:
@@ -55,15 +54,12 @@ public:
 
     FolderInfo make()
     {
-        static const FolderInfo prototype;
-        FolderInfo node = prototype;
         quint32 bits[4];
         m_random.fillRange(bits);
-        node.id = QUuid(bits[0], quint16(bits[1]), quint16((bits[1] >> 16 & 0x0FFF) | 0x4000),
-                        uchar((bits[2] & 0x3F) | 0x80), uchar(bits[2] >> 8), uchar(bits[2] >> 16),
-                        uchar(bits[2] >> 24), uchar(bits[3]), uchar(bits[3] >> 8), uchar(bits[3] >> 16),
-                        uchar(bits[3] >> 24));
-        return node;
+        return FolderInfo(QUuid(bits[0], quint16(bits[1]), quint16((bits[1] >> 16 & 0x0FFF) | 0x4000),
+                                uchar((bits[2] & 0x3F) | 0x80), uchar(bits[2] >> 8), uchar(bits[2] >> 16),
+                                uchar(bits[2] >> 24), uchar(bits[3]), uchar(bits[3] >> 8), uchar(bits[3] >> 16),
+                                uchar(bits[3] >> 24)));
     }
 
 private:
