@@ -3,6 +3,7 @@
 #include "dashboard/CardHeader.h"
 #include "model/Formatting.h"
 #include "ui/BarChart.h"
+#include "ui/DisplaySafe.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Theme.h"
 
@@ -45,13 +46,14 @@ FolderBarChartView::FolderBarChartView(std::vector<FolderInfo> folders, qint64 t
 
     m_chart = new BarChart(BarChart::Orientation::horizontal, this);
     m_chart->setFixedHeight(chartHeight(shown));
+    m_chart->setLabelElideMode(Qt::ElideMiddle);
     m_chart->setAccessibleName(QStringLiteral("Largest Folders"));
     m_chart->setAccessibleDescription(QStringLiteral("Size by Folder"));
     std::vector<BarChart::Bar> bars;
     for (qsizetype i = 0; i < shown; ++i) {
         const FolderInfo& f = m_folders[size_t(i)];
         BarChart::Bar bar;
-        bar.label = f.name;
+        bar.label = displaySafe(f.name);
         bar.symbol = QStringLiteral("folder.fill");
         bar.symbolColor = Theme::secondary();
         bar.color = Theme::withAlpha(Theme::color(colorName(f.color)), 0.8);

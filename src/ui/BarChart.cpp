@@ -103,6 +103,12 @@ void BarChart::setValueFormatter(std::function<QString(double)> formatter)
     update();
 }
 
+void BarChart::setLabelElideMode(Qt::TextElideMode mode)
+{
+    m_labelElide = mode;
+    update();
+}
+
 void BarChart::setIntegralTicks(bool integral)
 {
     m_integral = integral;
@@ -430,13 +436,13 @@ void BarChart::paintEvent(QPaintEvent*)
                 drawSymbol(p, bar.symbol, QRectF(x, cy - symbolSize / 2, symbolSize, symbolSize), bar.symbolColor);
                 x += symbolSize + kSymbolGap;
             }
-            const QString shown = labelFm.elidedText(bar.label, Qt::ElideRight, std::max(0.0, column - x));
+            const QString shown = labelFm.elidedText(bar.label, m_labelElide, std::max(0.0, column - x));
             p.drawText(QRectF(x, cy - labelFm.height() / 2, std::max(0.0, column - x) + 1, labelFm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, shown);
         } else if (i % stride == 0) {
             // A label may spread over the slots whose labels are left out.
             const double room = slot * std::min(stride, 3);
-            const QString shown = labelFm.elidedText(bar.label, Qt::ElideRight, room);
+            const QString shown = labelFm.elidedText(bar.label, m_labelElide, room);
             const double textWidth = labelFm.horizontalAdvance(shown) + 1;
             // Centred under its bar, shifted inwards at the chart's edges.
             const double left = std::clamp(m.plot.left() + slot * (i + 0.5) - textWidth / 2, 0.0,

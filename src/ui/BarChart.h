@@ -60,6 +60,8 @@ public:
 
     // The tick label text; the byte-count text unless replaced.
     void setValueFormatter(std::function<QString(double)> formatter);
+    // How a category label too long for its room is shortened (at the end unless set).
+    void setLabelElideMode(Qt::TextElideMode mode);
     // Whether the value ticks must be whole numbers (counts).
     void setIntegralTicks(bool integral);
 
@@ -138,6 +140,7 @@ private:
     std::vector<Bar> m_bars;
     std::function<QString(double)> m_formatter;
     bool m_integral = false;
+    Qt::TextElideMode m_labelElide = Qt::ElideRight;
     bool m_grown = false;
     double m_growth = 0;
     bool m_hoverSlices = false;
