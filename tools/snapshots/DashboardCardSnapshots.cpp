@@ -14,9 +14,11 @@
 
 #include <QCursor>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -150,6 +152,16 @@ std::unique_ptr<QWidget> folderAnalysis(bool withTree)
     return backdrop;
 }
 
+// Builds on the section's service wait at their start until they are
+// cancelled, which happens when the picture is taken and the scene goes.
+void holdBuilds(QWidget& w)
+{
+    w.findChild<FolderTreeService*>()->setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
+        while (!cancelled.load())
+            QThread::msleep(2);
+    });
+}
+
 const SnapshotRegistrar folderPrompt({QStringLiteral("dashboard-folder-analysis-prompt.png"), {900, 260},
                                       [] { return folderAnalysis(false); }, parkPointer});
 
@@ -158,6 +170,7 @@ const SnapshotRegistrar folderProgress(
     {QStringLiteral("dashboard-folder-analysis-progress.png"), {900, 300}, [] { return folderAnalysis(false); },
      [](QWidget& w) {
          parkPointer(w);
+         holdBuilds(w);
          auto* section = find<FolderAnalysisSection>(w);
          section->buildTreemap();
          FolderTreeProgress p;
@@ -167,6 +180,20 @@ const SnapshotRegistrar folderProgress(
          p.currentFolder = QStringLiteral("node_modules");
          p.startTime = fixtures::referenceNow();
          section->showProgress(p, fixtures::referenceNow().addMSecs(3200));
+     }});
+
+// The prompt again after a build that failed.
+const SnapshotRegistrar folderError(
+    {QStringLiteral("dashboard-folder-analysis-prompt-error.png"), {900, 260}, [] { return folderAnalysis(false); },
+     [](QWidget& w) {
+         parkPointer(w);
+         holdBuilds(w);
+         auto* section = find<FolderAnalysisSection>(w);
+         section->buildTreemap();
+         FolderTreeService::Outcome failed;
+         failed.generation = section->buildGeneration();
+         failed.error = FolderTreeError::accessDenied(QStringLiteral("/home/ada/Projects"));
+         section->handleBuildOutcome(failed);
      }});
 
 const SnapshotRegistrar folderTree({QStringLiteral("dashboard-folder-analysis-tree.png"), {1000, 620},
