@@ -6,6 +6,8 @@
 #include "model/FolderInfo.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -102,11 +104,13 @@ inline void removeTree(const QString& path)
     run(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), path});
 }
 
-// A temporary folder removed with removeTree.
+// A temporary folder removed with removeTree. In memory where that is
+// possible: creating and removing many small entries takes long on a
+// journaling disk.
 class ScratchDir
 {
 public:
-    ScratchDir() { m_dir.setAutoRemove(false); }
+    ScratchDir() : m_dir(folderTemplate()) { m_dir.setAutoRemove(false); }
     ~ScratchDir() { removeTree(m_dir.path()); }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -116,6 +120,13 @@ public:
     QByteArray bytes() const { return QFile::encodeName(m_dir.path()); }
 
 private:
+    static QString folderTemplate()
+    {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        return base + QStringLiteral("/corvellian-tree-XXXXXX");
+    }
+
     QTemporaryDir m_dir;
 };
 

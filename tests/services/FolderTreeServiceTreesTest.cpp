@@ -7,9 +7,8 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -285,14 +284,8 @@ TEST_F(FolderTreeTrees, UnreadableFoldersAsAnUnprivilegedUser)
 TEST_F(FolderTreeTrees, ChainTenThousandFoldersDeep)
 {
     // Made through descriptors: the chain's paths are far longer than PATH_MAX.
-    // In memory where that is possible: ten thousand removals of folders
-    // take seconds on a journaling disk.
     constexpr int kDepth = 10000;
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    const QTemporaryDir scratch(shm.isDir() && shm.isWritable() ? QStringLiteral("/dev/shm/tree-chain-XXXXXX")
-                                                                : root() + QStringLiteral("/chain-XXXXXX"));
-    ASSERT_TRUE(scratch.isValid());
-    const QString root = scratch.path();
+    const QString root = this->root();
     int fd = ::open(bytes(root).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     for (int i = 0; i < kDepth; ++i) {
@@ -395,8 +388,17 @@ TEST_F(FolderTreeTrees, SameTreeWhateverTheThreadCount)
                            .toStdString());
     }
     makeTree(bytes(root()), spec);
-    const QString reference = render(buildTree(root(), 1).tree, true);
+    const Build first = buildTree(root(), 1);
+    const QString reference = render(first.tree, true);
     EXPECT_GT(reference.count(QLatin1Char('<')), 100);
+    // Every node has an identifier of its own, a random (version 4) UUID.
+    QSet<QUuid> ids;
+    for (const FolderInfo& node : first.tree.allFolders()) {
+        EXPECT_EQ(node.id.version(), QUuid::Random);
+        EXPECT_EQ(node.id.variant(), QUuid::DCE);
+        ids.insert(node.id);
+    }
+    EXPECT_EQ(ids.size(), qsizetype(first.tree.allFolders().size()));
     for (int threads : {2, 5, 8, 8}) {
         SCOPED_TRACE(threads);
         EXPECT_EQ(render(buildTree(root(), threads).tree, true), reference);
