@@ -17,7 +17,18 @@
 
 namespace platform {
 
+struct WalkStream::Signals {
+    std::atomic<bool> finished{false};
+};
+
 namespace {
+
+std::atomic_ref<std::uint8_t> resolvedFlag(const WalkEntry& entry)
+{
+    return std::atomic_ref<std::uint8_t>(const_cast<std::uint8_t&>(entry.resolved));
+}
+
+bool isResolved(const WalkEntry& entry) { return resolvedFlag(entry).load(std::memory_order_acquire) != 0; }
 
 // Dates of the years 0001 to 9999 only.
 constexpr std::int64_t kFirstSecond = -62135596800LL;
@@ -71,6 +82,9 @@ public:
             return WalkedTree(m_rootPath, nullptr, {}, 0);
         m_rootFolder.handle = std::move(root);
         m_rootFolder.device = st.st_dev;
+        m_rootEntry.flags = std::uint8_t(EntryKind::directory) | WalkEntry::hasAttributes;
+        m_rootEntry.child = nullptr;
+        m_rootEntry.resolved = 0;
 
         const int threads = m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount();
         m_blocksPerThread.resize(size_t(threads));
@@ -80,6 +94,13 @@ public:
         workers.reserve(size_t(threads));
         for (int i = 0; i < threads; ++i)
             workers.emplace_back([this, i] { work(size_t(i)); });
+        std::thread follower;
+        if (m_options.follow) {
+            follower = std::thread([this] {
+                const WalkStream stream(&m_rootPath, &m_rootEntry, &m_signals);
+                m_options.follow(stream);
+            });
+        }
 
         {
             std::unique_lock lock(m_mutex);
@@ -102,6 +123,9 @@ public:
         m_workCondition.notify_all();
         for (std::thread& t : workers)
             t.join();
+        m_signals.finished.store(true);
+        if (follower.joinable())
+            follower.join();
         // Tasks left by a cancellation still hold their parents open.
         for (const Task& task : m_stack)
             releaseParent(task.parent);
@@ -114,7 +138,7 @@ public:
         blocks.reserve(total);
         for (auto& list : m_blocksPerThread)
             blocks.insert(blocks.end(), list.begin(), list.end());
-        return WalkedTree(m_rootPath, m_rootBlock, std::move(blocks), m_entries.load());
+        return WalkedTree(m_rootPath, m_rootEntry.child, std::move(blocks), m_entries.load());
     }
 
 private:
@@ -148,44 +172,69 @@ private:
     {
         DirectoryListing listing;
         std::vector<Task> found;
+        Task task;
+        bool haveTask = false;  // the first subfolder of the last folder stays with this thread
         for (;;) {
-            Task task;
-            {
+            if (!haveTask) {
                 std::unique_lock lock(m_mutex);
+                ++m_idle;
                 m_workCondition.wait(lock, [this] { return m_stopped || !m_stack.empty() || m_pending == 0; });
+                --m_idle;
                 if (m_stopped || m_pending == 0)
                     return;
                 if (isCancelled()) {
-                    m_stopped = true;
-                    m_doneCondition.notify_all();
-                    m_workCondition.notify_all();
+                    stopLocked();
                     return;
                 }
                 task = m_stack.back();
                 m_stack.pop_back();
+            } else if (isCancelled()) {
+                releaseParent(task.parent);
+                std::lock_guard lock(m_mutex);
+                stopLocked();
+                return;
             }
             found.clear();
-            if (!isCancelled())
-                readFolder(task, listing, found, slot);
+            readFolder(task, listing, found, slot);
+            resolve(task.parent ? &task.block->entries()[task.index] : &m_rootEntry);
             releaseParent(task.parent);
             if (m_options.afterFolder)
                 m_options.afterFolder();
-            bool wake = !found.empty();
+            haveTask = !found.empty();
+            size_t wake = 0;
+            bool done = false;
             {
                 std::lock_guard lock(m_mutex);
-                // Pushed in reverse so that the first subfolder is taken first.
-                for (auto it = found.rbegin(); it != found.rend(); ++it)
-                    m_stack.push_back(*it);
+                // The others in reverse, so that the pool takes the next one first.
+                for (size_t i = found.size(); i > 1; --i)
+                    m_stack.push_back(found[i - 1]);
                 m_pending += found.size();
                 m_pending -= 1;
                 if (m_pending == 0) {
                     m_doneCondition.notify_all();
-                    wake = true;
+                    done = true;
                 }
+                wake = std::min(found.empty() ? 0 : found.size() - 1, m_idle);
             }
-            if (wake)
+            if (haveTask)
+                task = found.front();
+            if (done) {
                 m_workCondition.notify_all();
+            } else {
+                for (size_t i = 0; i < wake; ++i)
+                    m_workCondition.notify_one();
+            }
         }
+    }
+
+    // The folder's entry is final (a follower may read it now).
+    static void resolve(WalkEntry* entry) { resolvedFlag(*entry).store(1, std::memory_order_release); }
+
+    void stopLocked()
+    {
+        m_stopped = true;
+        m_doneCondition.notify_all();
+        m_workCondition.notify_all();
     }
 
     // Opens the folder of `task` (its entry in the parent's block is updated
@@ -249,6 +298,7 @@ private:
             out.nameLength = std::uint8_t(std::min<std::uint16_t>(e.nameLength, 255));
             offset += size_t(e.nameLength) + 1;
             out.flags = 0;
+            out.resolved = 1;
             const bool package = e.kind == EntryKind::directory && isPackageName(listing.name(i));
             // Folders to enter are examined once they are open; the rest here.
             if (package && !e.examined)
@@ -265,12 +315,13 @@ private:
             }
             if (e.examined && !e.hasAttributes)
                 continue;  // unreadable: never entered
+            out.resolved = 0;  // until the folder has been read
             found.push_back(Task{nullptr, block, i});
         }
         if (entry)
             entry->child = block;
         else
-            m_rootBlock = block;
+            m_rootEntry.child = block;
         m_blocksPerThread[slot].push_back(block);
         m_entries.fetch_add(count, std::memory_order_relaxed);
         m_folders.fetch_add(folders, std::memory_order_relaxed);
@@ -328,13 +379,15 @@ private:
     const TreeWalker::Options& m_options;
     VirtualMounts m_mounts;
     SharedFolder m_rootFolder;
-    WalkBlock* m_rootBlock = nullptr;
+    WalkEntry m_rootEntry{};  // the root folder's own entry, never visited
+    WalkStream::Signals m_signals;
 
     std::mutex m_mutex;
     std::condition_variable m_workCondition;
     std::condition_variable m_doneCondition;
     std::vector<Task> m_stack;
     size_t m_pending = 0;
+    size_t m_idle = 0;
     bool m_stopped = false;
 
     std::vector<std::vector<WalkBlock*>> m_blocksPerThread;
@@ -344,6 +397,14 @@ private:
 };
 
 }  // namespace
+
+void WalkStream::waitFor(const WalkEntry& entry) const
+{
+    // The follower does far less per entry than the walk: it naps instead of
+    // being woken for every folder, and catches up in one go.
+    while (!isResolved(entry) && !m_signals->finished.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
 
 int TreeWalker::defaultThreadCount()
 {

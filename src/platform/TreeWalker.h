@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Walks the whole tree below a folder with a pool of threads and returns it
 // as a WalkedTree. Each thread takes a folder, opens it relative to its
@@ -29,6 +31,36 @@
 // a tree without entries (WalkedTree::root() null).
 namespace platform {
 
+// The walk as it happens, for a follower that visits entries while the
+// walk's threads are still reading folders (TreeWalker::Options::follow).
+class WalkStream
+{
+public:
+    // Calls `visit(const WalkBlock&, uint32_t index, uint32_t depth)` for
+    // every entry, in the order of WalkedTree::forEachEntry, waiting where a
+    // folder is still being read; each entry is visited in its final state.
+    // After a cancellation the folders never read count as not entered.
+    // `visit` returns false to stop.
+    template <typename Visit>
+    void forEachEntry(Visit&& visit) const;
+
+    const std::string& rootPath() const { return *m_rootPath; }
+
+    struct Signals;
+    WalkStream(const std::string* rootPath, const WalkEntry* rootEntry, Signals* shared)
+        : m_rootPath(rootPath), m_rootEntry(rootEntry), m_signals(shared)
+    {
+    }
+
+private:
+    // Blocks until `entry` (a folder) is resolved or the walk has ended.
+    void waitFor(const WalkEntry& entry) const;
+
+    const std::string* m_rootPath;
+    const WalkEntry* m_rootEntry;  // stands for the root folder: its child is the root's block
+    Signals* m_signals;
+};
+
 class TreeWalker
 {
 public:
@@ -50,6 +82,10 @@ public:
         std::chrono::milliseconds tickInterval{120};
         // Test hook: called on a worker thread after each folder was read.
         std::function<void()> afterFolder;
+        // Run on a thread of its own while the walk runs (not at all when the
+        // root cannot be read); the walk returns after it has returned. It
+        // may only read the entries (WalkStream).
+        std::function<void(const WalkStream&)> follow;
     };
 
     // The number of threads `Options::threads == 0` stands for here: four
@@ -61,5 +97,12 @@ public:
     // complete or cancelled.
     static WalkedTree walk(const std::string& rootPath, const Options& options);
 };
+
+template <typename Visit>
+void WalkStream::forEachEntry(Visit&& visit) const
+{
+    waitFor(*m_rootEntry);
+    detail::visitDepthFirst(m_rootEntry->child, [this](const WalkEntry& entry) { waitFor(entry); }, visit);
+}
 
 }  // namespace platform

@@ -40,12 +40,18 @@ struct WalkEntry {
     std::uint32_t nameOffset;
     std::uint8_t nameLength;
     std::uint8_t flags;
+    // While a walk runs: 0 for a folder whose own reading has not finished
+    // yet (its flags, attributes and block may still change), else 1. Read
+    // and written only through std::atomic_ref (see WalkStream).
+    std::uint8_t resolved;
 
     std::uint8_t kind() const { return flags & kindMask; }  // compare with EntryKind values
     bool isDirectory() const;
     bool isSymlink() const;
     bool has(Flag f) const { return (flags & f) != 0; }
 };
+
+static_assert(sizeof(WalkEntry) == 24, "a walked entry stays small");
 
 // The entries of one entered folder, allocated in one piece:
 // header, then `count` WalkEntry, then the NUL-terminated names.
@@ -103,13 +109,17 @@ private:
     std::uint64_t m_entryCount = 0;
 };
 
-template <typename Visit>
-void WalkedTree::forEachEntry(Visit&& visit) const
+namespace detail {
+
+// Depth first over the blocks from `root`, in name order; `ready(entry)` is
+// called before each entry is visited (a streaming walk waits there).
+template <typename Ready, typename Visit>
+void visitDepthFirst(const WalkBlock* root, Ready&& ready, Visit&& visit)
 {
-    if (!m_root)
+    if (!root)
         return;
     std::vector<std::pair<const WalkBlock*, std::uint32_t>> stack;
-    stack.emplace_back(m_root, 0);
+    stack.emplace_back(root, 0);
     while (!stack.empty()) {
         auto& [block, next] = stack.back();
         if (next >= block->count) {
@@ -118,12 +128,21 @@ void WalkedTree::forEachEntry(Visit&& visit) const
         }
         const std::uint32_t index = next++;
         const WalkBlock* current = block;
+        const WalkEntry& entry = current->entries()[index];
+        ready(entry);
         if (!visit(*current, index, std::uint32_t(stack.size())))
             return;
-        const WalkEntry& entry = current->entries()[index];
         if (entry.isDirectory() && entry.child)
             stack.emplace_back(entry.child, 0);
     }
+}
+
+}  // namespace detail
+
+template <typename Visit>
+void WalkedTree::forEachEntry(Visit&& visit) const
+{
+    detail::visitDepthFirst(m_root, [](const WalkEntry&) {}, visit);
 }
 
 }  // namespace platform

@@ -222,6 +222,79 @@ QDateTime dateOf(std::int64_t mtimeMs)
     return QDateTime::fromMSecsSinceEpoch(mtimeMs, QTimeZone::utc());
 }
 
+// The second pass's fold: totals, category, extension and depth statistics
+// and the largest-files buffer, entry by entry in walk order. It also marks
+// every 100th kept entry with the totals a publication there carries.
+struct ScanFold {
+    struct Mark {
+        qint64 fileCount;
+        qint64 folderCount;
+        qint64 totalSize;
+        QString path;
+    };
+
+    std::string rootPath;
+    std::array<CategoryStats, kFileCategoryCount> categories;
+    ExtensionTable extensions;
+    std::vector<DepthStats> depths;
+    LargestFiles largest;
+    std::vector<Mark> marks;
+    qint64 totalSize = 0;
+    qint64 fileCount = 0;
+    qint64 folderCount = 0;
+    qint64 maxDepth = 0;
+    qint64 kept = 0;
+    std::uint64_t visited = 0;
+    std::uint64_t visitedAtLastMark = 0;
+
+    DepthStats& depthStats(std::uint32_t depth)
+    {
+        if (depth >= depths.size())
+            depths.resize(size_t(depth) + 1);
+        return depths[depth];
+    }
+
+    explicit ScanFold(const std::string& rootPath) : rootPath(rootPath) {}
+
+    void visit(const WalkBlock& block, std::uint32_t index, std::uint32_t depth)
+    {
+        ++visited;
+        const WalkEntry& entry = block.entries()[index];
+        // Unreadable entries and symbolic links count nowhere.
+        if (!entry.has(WalkEntry::hasAttributes) || entry.isSymlink())
+            return;
+        if (entry.isDirectory()) {
+            ++folderCount;
+            depthStats(depth).folderCount += 1;
+        } else {
+            const qint64 size = entry.size;
+            ++fileCount;
+            totalSize = saturatingAdd(totalSize, size);
+            const int slotIndex = extensions.slotFor(extensionOf(block.name(index)));
+            ExtensionSlot& slot = extensions.table()[size_t(slotIndex)];
+            slot.fileCount += 1;
+            slot.totalSize = saturatingAdd(slot.totalSize, size);
+            CategoryStats& category = categories[size_t(slot.category)];
+            category.fileCount += 1;
+            category.totalSize = saturatingAdd(category.totalSize, size);
+            if (!slot.listedInCategory) {
+                category.extensions.insert(slot.ext);
+                slot.listedInCategory = true;
+            }
+            DepthStats& d = depthStats(depth);
+            d.fileCount += 1;
+            d.totalSize = saturatingAdd(d.totalSize, size);
+            largest.offer(Candidate{size, &block, index, depth, slotIndex});
+        }
+        maxDepth = std::max(maxDepth, qint64(depth));
+        if (++kept % FileSystemScanner::progressUpdateInterval == 0) {
+            const std::string bytes = WalkedTree::pathOf(rootPath, &block, index);
+            marks.push_back(Mark{fileCount, folderCount, totalSize, QFile::decodeName(QByteArray::fromStdString(bytes))});
+            visitedAtLastMark = visited;
+        }
+    }
+};
+
 }  // namespace
 
 FileSystemScanner::FileSystemScanner() = default;
@@ -270,17 +343,18 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     progress.startTime = startTime;
     updateProgress(progress);
 
-    std::array<CategoryStats, kFileCategoryCount> categories;
+    const std::string rootBytes = QFile::encodeName(rootPath).toStdString();
+    ScanFold fold(rootBytes);  // already without trailing "/", as the walk has it
     for (int i = 0; i < kFileCategoryCount; ++i)
-        categories[size_t(i)].category = allFileCategories()[size_t(i)];
-    ExtensionTable extensions;
-    std::vector<DepthStats> depths;
-    LargestFiles largest;
+        fold.categories[size_t(i)].category = allFileCategories()[size_t(i)];
 
     progress.phase = ScanPhase::scanning;
     updateProgress(progress);
 
-    // First pass: the walk, publishing at most every 0.12 s.
+    // First pass: the walk, publishing at most every 0.12 s. The fold follows
+    // it on a thread of its own, entry by entry in walk order, as folders are
+    // read; it only computes, and what the second pass publishes comes after
+    // the walk (below), in the same order and with the same values.
     TreeWalker::Options walkOptions;
     walkOptions.threads = m_options.threads;
     walkOptions.cancel = &m_cancelled;
@@ -294,10 +368,16 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         p.startTime = startTime;
         updateProgress(p);
     };
-    const WalkedTree tree = TreeWalker::walk(QFile::encodeName(rootPath).toStdString(), walkOptions);
+    walkOptions.follow = [&fold](const platform::WalkStream& stream) {
+        stream.forEachEntry([&fold](const WalkBlock& block, std::uint32_t index, std::uint32_t depth) {
+            fold.visit(block, index, depth);
+            return true;
+        });
+    };
+    const WalkedTree tree = TreeWalker::walk(rootBytes, walkOptions);
 
     // A walk stopped by a cancellation goes on to the cancellation point of
-    // the fold, also when it found nothing.
+    // the second pass, also when it found nothing.
     if (tree.entryCount() == 0 && !isCancelled())
         throw ScanError::cannotAccessDirectory(path);
 
@@ -307,71 +387,36 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     progress.estimatedTotalFiles = qint64(tree.entryCount());
     updateProgress(progress);
 
-    // Second pass: the fold, in walk order.
-    qint64 totalSize = 0;
-    qint64 fileCount = 0;
-    qint64 folderCount = 0;
-    qint64 maxDepth = 0;
-    qint64 kept = 0;
-    auto depthStats = [&depths](std::uint32_t depth) -> DepthStats& {
-        if (depth >= depths.size())
-            depths.resize(size_t(depth) + 1);
-        return depths[depth];
-    };
+    // Second pass: its publications, every 100th kept entry, each after the
+    // cancellation point of the entry that made it.
     auto cancelNow = [&] {
         progress.phase = ScanPhase::cancelled;
         updateProgress(progress);
         throw ScanError::cancelled();
     };
-    if (isCancelled())
+    if (tree.entryCount() == 0)
         cancelNow();
-    tree.forEachEntry([&](const WalkBlock& block, std::uint32_t index, std::uint32_t depth) {
+    for (const ScanFold::Mark& mark : fold.marks) {
         if (isCancelled())
             cancelNow();
-        const WalkEntry& entry = block.entries()[index];
-        if (!entry.has(WalkEntry::hasAttributes) || entry.isSymlink())
-            return true;
-        if (entry.isDirectory()) {
-            ++folderCount;
-            depthStats(depth).folderCount += 1;
-        } else {
-            const qint64 size = entry.size;
-            ++fileCount;
-            totalSize = saturatingAdd(totalSize, size);
-            const int slotIndex = extensions.slotFor(extensionOf(block.name(index)));
-            ExtensionSlot& slot = extensions.table()[size_t(slotIndex)];
-            slot.fileCount += 1;
-            slot.totalSize = saturatingAdd(slot.totalSize, size);
-            CategoryStats& category = categories[size_t(slot.category)];
-            category.fileCount += 1;
-            category.totalSize = saturatingAdd(category.totalSize, size);
-            if (!slot.listedInCategory) {
-                category.extensions.insert(slot.ext);
-                slot.listedInCategory = true;
-            }
-            DepthStats& d = depthStats(depth);
-            d.fileCount += 1;
-            d.totalSize = saturatingAdd(d.totalSize, size);
-            largest.offer(Candidate{size, &block, index, depth, slotIndex});
-        }
-        maxDepth = std::max(maxDepth, qint64(depth));
-        if (++kept % progressUpdateInterval == 0) {
-            progress.filesScanned = fileCount;
-            progress.foldersScanned = folderCount;
-            progress.currentPath = QFile::decodeName(QByteArray::fromStdString(tree.path(&block, index)));
-            progress.bytesScanned = totalSize;
-            updateProgress(progress);
-            std::this_thread::yield();
-        }
-        return true;
-    });
+        progress.filesScanned = mark.fileCount;
+        progress.foldersScanned = mark.folderCount;
+        progress.currentPath = mark.path;
+        progress.bytesScanned = mark.totalSize;
+        updateProgress(progress);
+        // No yield after it: the scan has a thread of its own and holds up
+        // nobody else's work.
+    }
+    // The cancellation points of the entries after the last publication.
+    if (fold.visited > fold.visitedAtLastMark && isCancelled())
+        cancelNow();
 
     progress.phase = ScanPhase::finalizing;
     updateProgress(progress);
 
     AnalysisResult result;
-    for (const Candidate& c : largest.finish()) {
-        const ExtensionSlot& slot = extensions.table()[size_t(c.slot)];
+    for (const Candidate& c : fold.largest.finish()) {
+        const ExtensionSlot& slot = fold.extensions.table()[size_t(c.slot)];
         const WalkEntry& entry = c.block->entries()[c.index];
         FileInfo info;
         info.path = QFile::decodeName(QByteArray::fromStdString(tree.path(c.block, c.index)));
@@ -385,14 +430,14 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         result.largestFiles.push_back(std::move(info));
     }
 
-    for (const CategoryStats& c : categories) {
+    for (const CategoryStats& c : fold.categories) {
         if (c.fileCount >= 1)
             result.categoryBreakdown.push_back(c);
     }
     std::stable_sort(result.categoryBreakdown.begin(), result.categoryBreakdown.end(),
                      [](const CategoryStats& a, const CategoryStats& b) { return a.totalSize > b.totalSize; });
 
-    for (const ExtensionSlot& slot : extensions.table()) {
+    for (const ExtensionSlot& slot : fold.extensions.table()) {
         ExtensionStats stats;
         stats.ext = slot.ext;
         stats.category = slot.category;
@@ -400,11 +445,11 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         stats.totalSize = slot.totalSize;
         result.extensionStats.emplace(slot.ext, std::move(stats));
     }
-    for (size_t depth = 0; depth < depths.size(); ++depth) {
-        if (depths[depth].fileCount > 0 || depths[depth].folderCount > 0)
-            result.depthDistribution.emplace(qint64(depth), depths[depth]);
+    for (size_t depth = 0; depth < fold.depths.size(); ++depth) {
+        if (fold.depths[depth].fileCount > 0 || fold.depths[depth].folderCount > 0)
+            result.depthDistribution.emplace(qint64(depth), fold.depths[depth]);
     }
-    result.insights = detectPatterns(result.extensionStats, result.depthDistribution, totalSize);
+    result.insights = detectPatterns(result.extensionStats, result.depthDistribution, fold.totalSize);
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     result.scanDuration = double(startTime.msecsTo(now)) / 1000.0;
@@ -414,9 +459,9 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     result.scanDate = QDateTime::currentDateTimeUtc();
     result.rootPath = rootPath;
     result.rootName = lastComponent(rootPath);
-    result.totalSize = totalSize;
-    result.fileCount = fileCount;
-    result.folderCount = folderCount;
-    result.maxDepth = maxDepth;
+    result.totalSize = fold.totalSize;
+    result.fileCount = fold.fileCount;
+    result.folderCount = fold.folderCount;
+    result.maxDepth = fold.maxDepth;
     return result;
 }
