@@ -5,6 +5,7 @@
 
 #include "dashboard/CategoryChartView.h"
 #include "dashboard/CategorySelection.h"
+#include "dashboard/DashboardView.h"
 #include "dashboard/DepthChartView.h"
 #include "dashboard/ExtensionBreakdownView.h"
 #include "dashboard/FolderAnalysisSection.h"
@@ -12,28 +13,47 @@
 #include "ui/BarChart.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <atomic>
 
 namespace {
 
 // A backdrop in the window colour holding one card with the dashboard's margin.
+// A dark backdrop sets a dark desktop palette before its card is built and
+// puts the saved one back when it goes.
 class Backdrop : public QWidget
 {
 public:
-    Backdrop()
+    explicit Backdrop(bool dark = false) : m_savedPalette(QApplication::palette()), m_dark(dark)
     {
+        if (dark) {
+            QPalette p = m_savedPalette;
+            p.setColor(QPalette::Window, QColor(0x1E1E1E));
+            p.setColor(QPalette::WindowText, QColor(0xF0F0F0));
+            p.setColor(QPalette::Base, QColor(0x2A2A2A));
+            p.setColor(QPalette::Text, QColor(0xF0F0F0));
+            p.setColor(QPalette::Button, QColor(0x3A3A3A));
+            p.setColor(QPalette::ButtonText, QColor(0xF0F0F0));
+            QApplication::setPalette(p);
+        }
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Theme::windowBackground());
         setPalette(pal);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 24, 24, 24);
+    }
+    ~Backdrop() override
+    {
+        // The cards go first, while the palette they were made for still stands.
+        qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        if (m_dark)
+            QApplication::setPalette(m_savedPalette);
     }
     template <typename Card>
     Card* hold(Card* card)
@@ -42,24 +62,20 @@ public:
         static_cast<QVBoxLayout*>(layout())->addStretch(1);
         return card;
     }
+
+private:
+    QPalette m_savedPalette;
+    bool m_dark;
 };
 
-std::vector<CategoryStats> sortedCategories(const AnalysisResult& result)
+std::unique_ptr<QWidget> categoryChart(std::optional<FileCategory> selected, bool dark = false)
 {
-    std::vector<CategoryStats> categories = result.categoryBreakdown;
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const CategoryStats& a, const CategoryStats& b) { return a.totalSize > b.totalSize; });
-    return categories;
-}
-
-std::unique_ptr<QWidget> categoryChart(std::optional<FileCategory> selected)
-{
-    auto backdrop = std::make_unique<Backdrop>();
+    auto backdrop = std::make_unique<Backdrop>(dark);
     auto* selection = new CategorySelection(backdrop.get());
     selection->setSelected(selected);
     const AnalysisResult result = fixtures::result();
     auto* card = backdrop->hold(new CategoryChartView(*selection));
-    card->setCategories(sortedCategories(result), result.totalSize);
+    card->setCategories(DashboardView::sortedCategories(result), result.totalSize);
     return backdrop;
 }
 
@@ -97,14 +113,17 @@ const SnapshotRegistrar categoryHover({QStringLiteral("dashboard-category-chart-
 const SnapshotRegistrar categorySelected({QStringLiteral("dashboard-category-chart-selected.png"), {640, 720},
                                           [] { return categoryChart(FileCategory::audio); }, parkPointer});
 
-std::unique_ptr<QWidget> depthChart()
+std::unique_ptr<QWidget> depthChart(bool dark = false)
 {
-    auto backdrop = std::make_unique<Backdrop>();
+    auto backdrop = std::make_unique<Backdrop>(dark);
     const AnalysisResult result = fixtures::result();
     auto* card = backdrop->hold(new DepthChartView);
     card->setDistribution(result.sortedDepthDistribution(), result.maxDepth);
     return backdrop;
 }
+
+const SnapshotRegistrar categoryDark({QStringLiteral("dashboard-category-chart-selected-dark.png"), {640, 720},
+                                      [] { return categoryChart(FileCategory::audio, true); }, parkPointer});
 
 const SnapshotRegistrar depthPlain({QStringLiteral("dashboard-depth-chart.png"), {560, 400}, [] { return depthChart(); },
                                     parkPointer});
@@ -116,25 +135,27 @@ const SnapshotRegistrar depthHover({QStringLiteral("dashboard-depth-chart-hover.
                                         QTest::mouseMove(chart, chart->barRect(5).center().toPoint());
                                     }});
 
-std::vector<ExtensionStats> cutExtensions(const AnalysisResult& result)
-{
-    std::vector<ExtensionStats> extensions = result.sortedExtensions();
-    if (extensions.size() > 15)
-        extensions.resize(15);
-    return extensions;
-}
+const SnapshotRegistrar depthDark({QStringLiteral("dashboard-depth-chart-hover-dark.png"), {560, 400},
+                                   [] { return depthChart(true); },
+                                   [](QWidget& w) {
+                                       BarChart* chart = find<DepthChartView>(w)->chart();
+                                       QTest::mouseMove(chart, chart->barRect(5).center().toPoint());
+                                   }});
 
-std::unique_ptr<QWidget> extensionBreakdown()
+std::unique_ptr<QWidget> extensionBreakdown(bool dark = false)
 {
-    auto backdrop = std::make_unique<Backdrop>();
+    auto backdrop = std::make_unique<Backdrop>(dark);
     const AnalysisResult result = fixtures::result();
     auto* card = backdrop->hold(new ExtensionBreakdownView);
-    card->setExtensions(cutExtensions(result), result.totalSize);
+    card->setExtensions(DashboardView::cutExtensions(result), result.totalSize);
     return backdrop;
 }
 
 const SnapshotRegistrar extensionsCollapsed({QStringLiteral("dashboard-extension-breakdown.png"), {520, 620},
                                              [] { return extensionBreakdown(); }, parkPointer});
+
+const SnapshotRegistrar extensionsDark({QStringLiteral("dashboard-extension-breakdown-dark.png"), {520, 620},
+                                        [] { return extensionBreakdown(true); }, parkPointer});
 
 const SnapshotRegistrar extensionsAll({QStringLiteral("dashboard-extension-breakdown-all.png"), {520, 820},
                                        [] { return extensionBreakdown(); },
