@@ -582,20 +582,76 @@ private:
         return p;
     }
 
-    // Recursion is bounded by the reader's nesting limit.
+    // A folder tree, read with a stack of its open folders instead of
+    // recursion, so that its depth (bounded by the reader's nesting limit)
+    // costs heap, not stack.
     FolderInfo folder()
     {
-        static constexpr Keys<8> keys = {"id",          "path",  "name",  "totalSize",
-                                         "fileCount",   "childFolders", "depth", "color"};
-        FolderInfo f{QUuid()};  // the stored id replaces it; no random one is drawn
-        object(keys, 0, [&](int field) {
+        static constexpr Keys<8> keys = {"id",        "path",         "name",  "totalSize",
+                                         "fileCount", "childFolders", "depth", "color"};
+        constexpr int kChildFolders = 5;
+        struct Open {
+            FolderInfo node{QUuid()};  // the stored id replaces it; no random one is drawn
+            quint32 seen = 0;
+            bool inChildren = false;
+            qint64 nextChild = 0;
+        };
+        std::vector<Open> stack;
+        const auto enter = [&] {
+            expect(JsonReader::Kind::object, "an object");
+            m_reader.beginObject();
+            stack.emplace_back();
+        };
+        enter();
+        QByteArray key;
+        for (;;) {
+            Open& top = stack.back();
+            if (top.inChildren) {
+                if (m_reader.nextElement()) {
+                    m_path.push_back({{}, nullptr, top.nextChild++});
+                    enter();
+                } else {
+                    top.inChildren = false;
+                    m_path.pop_back();  // .childFolders
+                }
+                continue;
+            }
+            if (!m_reader.nextMember(&key)) {
+                for (size_t i = 0; i < keys.size(); ++i) {
+                    if (!(top.seen & (1u << i)))
+                        fail(QStringLiteral("missing member \"%1\"").arg(QString::fromLatin1(keys[i])));
+                }
+                FolderInfo done = std::move(top.node);
+                stack.pop_back();
+                if (stack.empty())
+                    return done;
+                stack.back().node.childFolders.push_back(std::move(done));
+                m_path.pop_back();  // [index]
+                continue;
+            }
+            const auto found = std::find(keys.begin(), keys.end(), QByteArrayView(key));
+            if (found == keys.end()) {
+                m_reader.skipValue();
+                continue;
+            }
+            const int field = int(found - keys.begin());
+            top.seen |= 1u << field;
+            m_path.push_back({keys[size_t(field)], nullptr, -1});
+            if (field == kChildFolders) {
+                expect(JsonReader::Kind::array, "an array");
+                m_reader.beginArray();
+                top.node.childFolders.clear();
+                top.inChildren = true;
+                top.nextChild = 0;
+                continue;  // the segment stays until the array ends
+            }
+            FolderInfo& f = top.node;
             switch (field) {
             case 0: f.id = uuid(); break;
             case 1: f.path = text(); break;
             case 2: f.name = text(); break;
             case 3: f.totalSize = integer(); break;
             case 4: f.fileCount = integer(); break;
-            case 5: f.childFolders.clear(); array([&] { f.childFolders.push_back(folder()); }); break;
             case 6: f.depth = integer(); break;
             case 7: {
                 const QString t = text();
@@ -606,8 +662,8 @@ private:
                 break;
             }
             }
-        });
-        return f;
+            m_path.pop_back();
+        }
     }
 
     // A member name of the depth table: an optional sign and decimal digits, in range.

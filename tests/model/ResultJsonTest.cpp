@@ -5,11 +5,13 @@
 #include "support/SampleResult.h"
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using testsupport::sampleResult;
@@ -342,6 +344,21 @@ TEST(ResultJson, RejectsEveryViolationWithAClearError)
         {"\"10\":", "\"1.0\":", "the member name is not a decimal integer"},
         {"\"10\":", "\"\":", "the member name is not a decimal integer"},
         {"\"10\":", "\"99999999999999999999\":", "the member name is not a decimal integer"},
+        // Folder trees, read without recursion, name the node that is wrong.
+        {"\"rootName\": \"p\",",
+         "\"rootName\": \"p\", \"folderTree\": {\"id\": \"0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11\", \"path\": \"/\","
+         " \"name\": \"\", \"totalSize\": 1, \"fileCount\": 1, \"depth\": 0, \"color\": \"mint\", \"childFolders\": ["
+         "{\"childFolders\": [], \"color\": \"Mint\"}]},",
+         "result.folderTree.childFolders[0].color: unknown folder colour \"Mint\""},
+        {"\"rootName\": \"p\",",
+         "\"rootName\": \"p\", \"folderTree\": {\"id\": \"0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11\", \"path\": \"/\","
+         " \"name\": \"\", \"totalSize\": 1, \"fileCount\": 1, \"depth\": 0, \"color\": \"mint\", \"childFolders\": ["
+         "{\"childFolders\": [], \"color\": \"red\", \"name\": \"x\"}]},",
+         "result.folderTree.childFolders[0]: missing member \"id\""},
+        {"\"rootName\": \"p\",", "\"rootName\": \"p\", \"folderTree\": {\"childFolders\": {}},",
+         "result.folderTree.childFolders: expected an array, found an object"},
+        {"\"rootName\": \"p\",", "\"rootName\": \"p\", \"folderTree\": [],",
+         "result.folderTree: expected an object, found an array"},
         // Not one object.
         {"{\n  \"id\"", "[{\n  \"id\"", "result: expected an object, found an array"},
     };
@@ -422,27 +439,83 @@ TEST(ResultJson, DeepNestingFailsWithoutCrashing)
     EXPECT_EQ(decodeError(text), QString());
 }
 
-TEST(ResultJson, DeepFolderTreeRoundTrips)
+namespace {
+// Runs `body` on a thread with a small stack.
+void onSmallStack(const std::function<void()>& body)
 {
-    // A chain 2,000 folders deep is written without recursion and read back whole.
+    QThread* thread = QThread::create(body);
+    thread->setStackSize(512 * 1024);
+    thread->start();
+    thread->wait();
+    delete thread;
+}
+
+// A compact folder tree that is a chain `depth` folders deep.
+QByteArray folderChain(int depth)
+{
+    const QByteArray fields = "\"id\":\"0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11\",\"path\":\"/\",\"name\":\"\","
+                              "\"totalSize\":1,\"fileCount\":1,\"depth\":0,\"color\":\"mint\",\"childFolders\":[";
+    QByteArray text;
+    for (int i = 0; i <= depth; ++i)
+        text += "{" + fields;
+    for (int i = 0; i <= depth; ++i)
+        text += "]}";
+    return text;
+}
+
+int chainDepth(const FolderInfo& root)
+{
+    int depth = 0;
+    for (const FolderInfo* b = &root; !b->childFolders.empty(); b = &b->childFolders.front())
+        ++depth;
+    return depth;
+}
+}  // namespace
+
+TEST(ResultJson, DeepFolderTreesAreReadWithoutRecursion)
+{
+    // Neither the writer nor the reader recurses, so a thread with a small
+    // stack writes and reads a deep chain.
     FolderInfo root;
     root.path = QStringLiteral("/r");
     FolderInfo* node = &root;
-    for (int i = 1; i <= 2000; ++i) {
+    for (int i = 1; i <= 1000; ++i) {
         node->childFolders.emplace_back();
         node = &node->childFolders.back();
         node->path = QStringLiteral("/r/d%1").arg(i);
         node->depth = i;
     }
-    const FolderInfo back = ResultJson::decodeFolder(ResultJson::encode(root));
-    const FolderInfo* b = &back;
-    int depth = 0;
-    while (!b->childFolders.empty()) {
-        b = &b->childFolders.front();
-        ++depth;
+    int depth = -1;
+    qint64 lastDepth = -1;
+    onSmallStack([&] {
+        const FolderInfo back = ResultJson::decodeFolder(ResultJson::encode(root));
+        depth = chainDepth(back);
+        const FolderInfo* b = &back;
+        while (!b->childFolders.empty())
+            b = &b->childFolders.front();
+        lastDepth = b->depth;
+    });
+    EXPECT_EQ(depth, 1000);
+    EXPECT_EQ(lastDepth, 1000);
+
+    // The deepest chain the nesting limit allows is read; one more level is an error.
+    const int deepest = (JsonReader::kMaxDepth - 1) / 2;
+    QString error;
+    onSmallStack([&] {
+        try {
+            depth = chainDepth(ResultJson::decodeFolder(folderChain(deepest)));
+        } catch (const Error& e) {
+            error = e.description();
+        }
+    });
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(depth, deepest);
+    try {
+        ResultJson::decodeFolder(folderChain(deepest + 1));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("nested too deeply"))) << e.description().toStdString();
     }
-    EXPECT_EQ(depth, 2000);
-    EXPECT_EQ(b->depth, 2000);
 }
 
 TEST(ResultJson, LargeInputsAreReadOrRefusedQuickly)
