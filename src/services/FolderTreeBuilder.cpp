@@ -174,8 +174,13 @@ FolderInfo FolderTreeBuilder::build()
             frame.block = entry.child;
             if (entry.has(WalkEntry::package)) {
                 // Listed for its own size; whatever it holds counts as files.
-                const std::string packagePath = walked.path(parent, index);
-                const platform::DirectoryHandle dir = platform::DirectoryHandle::openPath(packagePath.c_str());
+                // Opened below its parent, so that a link put in its place is not followed.
+                const std::string parentPath =
+                    parent->parent ? walked.path(parent->parent, parent->indexInParent) : walked.rootPath();
+                const platform::DirectoryHandle up = platform::DirectoryHandle::openPath(parentPath.c_str());
+                const platform::DirectoryHandle dir =
+                    up.isOpen() ? platform::DirectoryHandle::openChild(up.fd(), parent->cName(index))
+                                : platform::DirectoryHandle();
                 readable = dir.isOpen() && listing.read(dir.fd()) == 0;
                 for (size_t i = 0; readable && i < listing.size(); ++i) {
                     throwIfCancelled();

@@ -209,16 +209,35 @@ TEST_F(FolderTreeTrees, FourHundredFoldersPublishEverySecondOne)
 TEST_F(FolderTreeTrees, PackageIsOneFolderWhoseInsideCountsAsFiles)
 {
     makeTree(bytes(root()), {"Tool.app/f=5", "Tool.app/Contents/x=100", "Tool.app/Contents/deeper/y=7",
-                             "Tool.app/.hidden=50", "plain/g=1"});
+                             "Tool.app/.hidden=50", "plain/g=1", "sub/Deep.bundle/x=2"});
     struct stat st {};
     ASSERT_EQ(::lstat(bytes(root() + QStringLiteral("/Tool.app/Contents")).constData(), &st), 0);
     const qint64 package = 5 + qint64(st.st_size);
     const Build b = buildTree(root());
-    EXPECT_EQ(render(b.tree), QStringLiteral("* %1/3 blue [Tool.app %2/2 blue, plain 1/1 green]")
-                                  .arg(package + 1)
-                                  .arg(package));
-    EXPECT_EQ(b.folderCount, 2);
-    EXPECT_EQ(b.published.back().processedItems, 3);
+    EXPECT_EQ(render(b.tree),
+              QStringLiteral("* %1/4 blue [Tool.app %2/2 blue, sub 2/1 teal [Deep.bundle 2/1 blue], plain 1/1 green]")
+                  .arg(package + 3)
+                  .arg(package));
+    EXPECT_EQ(b.folderCount, 4);
+    EXPECT_EQ(b.published.back().processedItems, 5);
+}
+
+TEST_F(FolderTreeTrees, PackageSwappedForALinkIsNotFollowed)
+{
+    makeTree(bytes(root()), {"Tool.app/f=5", "elsewhere/big=1000", "plain/g=1"});
+    FolderTreeBuilder::Hooks hooks;
+    hooks.stageStarted = [&](Phase p) {
+        if (p != Phase::building)
+            return;
+        // Between the walk and the listing of the package.
+        const QByteArray package = bytes(root() + QStringLiteral("/Tool.app"));
+        ASSERT_EQ(::rename(package.constData(), bytes(root() + QStringLiteral("/gone")).constData()), 0);
+        ASSERT_EQ(::symlink("elsewhere", package.constData()), 0);
+    };
+    FolderTreeBuilder builder(root(), QDateTime::currentDateTimeUtc(), std::make_shared<std::atomic<bool>>(false),
+                              hooks);
+    // Tool.app, now a link, cannot be opened as a folder: it is dropped like an unreadable one.
+    EXPECT_EQ(render(builder.build()).toStdString(), "* 1001/2 blue [elsewhere 1000/1 green, plain 1/1 teal]");
 }
 
 TEST_F(FolderTreeTrees, MissingRootIsOneEmptyNodeAndTheBuildCompletes)
