@@ -41,17 +41,17 @@ void styleStep(LabelRow* step, Rules::StepState state, const QString& icon)
     case Rules::StepState::active:
         step->setSymbol(icon);
         step->setColor(Theme::color(QStringLiteral("orange")));
-        step->setTextFont(Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
+        step->setFont(Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
         break;
     case Rules::StepState::complete:
         step->setSymbol(QStringLiteral("checkmark.circle.fill"));
         step->setColor(Theme::color(QStringLiteral("green")));
-        step->setTextFont(Theme::font(Theme::TextStyle::caption));
+        step->setFont(Theme::font(Theme::TextStyle::caption));
         break;
     case Rules::StepState::pending:
         step->setSymbol(icon);
         step->setColor(Theme::withAlpha(Theme::secondary(), 0.5));
-        step->setTextFont(Theme::font(Theme::TextStyle::caption));
+        step->setFont(Theme::font(Theme::TextStyle::caption));
         break;
     }
 }
@@ -133,7 +133,7 @@ QWidget* FolderAnalysisSection::makePrompt()
 
     const QColor red = Theme::color(QStringLiteral("red"));
     m_errorRow = new LabelRow(QStringLiteral("exclamationmark.triangle"), {}, Theme::TextStyle::caption, red, card);
-    m_errorRow->setWordWrap(true);
+    m_errorRow->setElideMode(Qt::ElideMiddle);
     m_errorRow->hide();
 
     card->contentLayout()->addWidget(header);

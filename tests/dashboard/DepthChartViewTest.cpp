@@ -16,17 +16,17 @@ std::vector<Pair> threeDepths()
     return {{1, {5, 2, 5000}}, {2, {12, 3, 120000}}, {3, {0, 4, 0}}};
 }
 
-// A card whose chart is exactly 300 points wide, so hover slices are 100 wide.
+// A card whose chart is exactly 600 points wide, so hover slices are 200 wide.
 struct Card {
     DepthChartView view;
     explicit Card(std::vector<Pair> pairs, qint64 maxDepth = 3)
     {
         view.setDistribution(std::move(pairs), maxDepth);
         view.contentLayout()->setContentsMargins(0, 0, 0, 0);
-        view.resize(300, 400);
+        view.resize(600, 400);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        EXPECT_EQ(view.chart()->width(), 300);
+        EXPECT_EQ(view.chart()->width(), 600);
     }
 };
 
@@ -50,8 +50,8 @@ TEST(DepthChartView, HoverPicksEqualSlicesOfTheWholeChartAndLeavingClears)
         std::optional<qint64> depth;
     };
     const Step steps[] = {
-        {99, 1}, {100, 2}, {250, 3},
-        {300, 3},   // the trailing edge leaves the selection as it was
+        {199, 1}, {200, 2}, {500, 3},
+        {600, 3},   // the trailing edge leaves the selection as it was
         {1e300, 3}, // far outside: unchanged, and no overflow
         {0, 1},
     };
@@ -67,14 +67,14 @@ TEST(DepthChartView, HoverPicksEqualSlicesOfTheWholeChartAndLeavingClears)
 TEST(DepthChartView, TheRealPointerDrivesTheSameRule)
 {
     Card card(threeDepths());
-    QTest::mouseMove(card.view.chart(), QPoint(150, 100));
+    QTest::mouseMove(card.view.chart(), QPoint(300, 100));
     EXPECT_EQ(card.view.selectedDepth(), 2);
 }
 
 TEST(DepthChartView, DetailPanelShowsTheHoveredDepthAndDimsTheOthers)
 {
     Card card(threeDepths());
-    card.view.chart()->hoverAt(150);
+    card.view.chart()->hoverAt(300);
     EXPECT_FALSE(card.view.detailPanel()->isHidden());
     EXPECT_TRUE(card.view.summaryRow()->isHidden());
     EXPECT_EQ(card.view.detailTexts(), QStringList({"Level 2", formatNumber(12) + " files",
@@ -85,7 +85,7 @@ TEST(DepthChartView, DetailPanelShowsTheHoveredDepthAndDimsTheOthers)
     EXPECT_EQ(bars[2].opacity, 0.4);
 
     // A depth with folders only: a bar of height 0 that still shows its figures.
-    card.view.chart()->hoverAt(299);
+    card.view.chart()->hoverAt(599);
     EXPECT_EQ(card.view.detailTexts()[1], formatNumber(0) + QStringLiteral(" files"));
     EXPECT_EQ(card.view.chart()->barRect(2).height(), 0);
 }

@@ -1,5 +1,6 @@
 // The dashboard's category chart, depth chart, extension breakdown and folder
 // analysis section, each alone on a window-coloured backdrop.
+#include "DarkAppearance.h"
 #include "Fixtures.h"
 #include "SnapshotRegistry.h"
 
@@ -13,7 +14,6 @@
 #include "ui/BarChart.h"
 #include "ui/Theme.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QTest>
 #include <QThread>
@@ -24,23 +24,14 @@
 namespace {
 
 // A backdrop in the window colour holding one card with the dashboard's margin.
-// A dark backdrop sets a dark desktop palette before its card is built and
-// puts the saved one back when it goes.
+// A dark backdrop holds the dark appearance for as long as its card lives.
 class Backdrop : public QWidget
 {
 public:
-    explicit Backdrop(bool dark = false) : m_savedPalette(QApplication::palette()), m_dark(dark)
+    explicit Backdrop(bool dark = false)
     {
-        if (dark) {
-            QPalette p = m_savedPalette;
-            p.setColor(QPalette::Window, QColor(0x1E1E1E));
-            p.setColor(QPalette::WindowText, QColor(0xF0F0F0));
-            p.setColor(QPalette::Base, QColor(0x2A2A2A));
-            p.setColor(QPalette::Text, QColor(0xF0F0F0));
-            p.setColor(QPalette::Button, QColor(0x3A3A3A));
-            p.setColor(QPalette::ButtonText, QColor(0xF0F0F0));
-            QApplication::setPalette(p);
-        }
+        if (dark)
+            m_dark.emplace();
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Theme::windowBackground());
@@ -52,8 +43,6 @@ public:
     {
         // The cards go first, while the palette they were made for still stands.
         qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-        if (m_dark)
-            QApplication::setPalette(m_savedPalette);
     }
     template <typename Card>
     Card* hold(Card* card)
@@ -64,8 +53,7 @@ public:
     }
 
 private:
-    QPalette m_savedPalette;
-    bool m_dark;
+    std::optional<DarkAppearance> m_dark;
 };
 
 std::unique_ptr<QWidget> categoryChart(std::optional<FileCategory> selected, bool dark = false)
