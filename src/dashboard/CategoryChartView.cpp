@@ -7,6 +7,7 @@
 #include "dashboard/CategorySelectionChip.h"
 #include "model/Formatting.h"
 #include "ui/BarChart.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QGridLayout>
@@ -22,7 +23,7 @@ constexpr int kSelectionMs = 200;
 
 CategoryChartView::CategoryChartView(CategorySelection& selection, QWidget* parent)
     : CardFrame(parent), m_selection(selection),
-      m_header(new CardHeader(QStringLiteral("chart.bar.fill"), Theme::color(QStringLiteral("blue")),
+      m_header(new CardHeader(Symbols::name("chart.bar.fill"), Theme::color(QStringLiteral("blue")),
                               QStringLiteral("Storage by Category"), this)),
       m_chip(new CategorySelectionChip(this)), m_chart(new BarChart(BarChart::Orientation::horizontal, this)),
       m_legendArea(new QWidget(this)), m_legendGrid(new QGridLayout(m_legendArea))

@@ -56,5 +56,5 @@ void CategorySelectionChip::paintEvent(QPaintEvent*)
     p.drawText(QRectF(kPadX, 0, textWidth, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(text(), Qt::ElideRight, textWidth));
     Symbols::paint(p, QRectF(r.width() - kPadX - symbol, r.center().y() - symbol / 2, symbol, symbol),
-                   QStringLiteral("xmark.circle.fill"), Theme::primary());
+                   Symbols::name("xmark.circle.fill"), Theme::primary());
 }

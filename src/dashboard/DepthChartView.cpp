@@ -4,6 +4,7 @@
 #include "dashboard/LabelRow.h"
 #include "model/Formatting.h"
 #include "ui/BarChart.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QFrame>
@@ -20,7 +21,7 @@ DepthChartView::DepthChartView(QWidget* parent)
 {
     setObjectName(QStringLiteral("depthChart"));
     const QColor purple = Theme::color(QStringLiteral("purple"));
-    auto* header = new CardHeader(QStringLiteral("arrow.down.right.circle.fill"), purple,
+    auto* header = new CardHeader(Symbols::name("arrow.down.right.circle.fill"), purple,
                                   QStringLiteral("Depth Distribution"), this);
     Theme::style(m_maxDepth, Theme::TextStyle::caption, Theme::Emphasis::secondary);
     header->addTrailing(m_maxDepth);
@@ -49,9 +50,9 @@ DepthChartView::DepthChartView(QWidget* parent)
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedSize(1, 20);
     divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Theme::separator().name(QColor::HexArgb)));
-    m_detailFiles = new LabelRow(QStringLiteral("doc"), {}, Theme::TextStyle::caption, secondary, detailRow);
-    m_detailFolders = new LabelRow(QStringLiteral("folder"), {}, Theme::TextStyle::caption, secondary, detailRow);
-    m_detailSize = new LabelRow(QStringLiteral("internaldrive"), {}, Theme::TextStyle::caption, secondary, detailRow);
+    m_detailFiles = new LabelRow(Symbols::name("doc"), {}, Theme::TextStyle::caption, secondary, detailRow);
+    m_detailFolders = new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, secondary, detailRow);
+    m_detailSize = new LabelRow(Symbols::name("internaldrive"), {}, Theme::TextStyle::caption, secondary, detailRow);
     detailLayout->addWidget(m_detailTitle);
     detailLayout->addWidget(divider);
     detailLayout->addWidget(m_detailFiles);
@@ -64,10 +65,10 @@ DepthChartView::DepthChartView(QWidget* parent)
     auto* summaryLayout = new QHBoxLayout(m_summary);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->setSpacing(16);
-    m_levels = new LabelRow(QStringLiteral("arrow.down.right"), {}, Theme::TextStyle::caption, secondary, m_summary);
-    m_peak = new LabelRow(QStringLiteral("chart.line.uptrend.xyaxis"), {}, Theme::TextStyle::caption, secondary,
+    m_levels = new LabelRow(Symbols::name("arrow.down.right"), {}, Theme::TextStyle::caption, secondary, m_summary);
+    m_peak = new LabelRow(Symbols::name("chart.line.uptrend.xyaxis"), {}, Theme::TextStyle::caption, secondary,
                           m_summary);
-    m_total = new LabelRow(QStringLiteral("doc.on.doc"), {}, Theme::TextStyle::caption, secondary, m_summary);
+    m_total = new LabelRow(Symbols::name("doc.on.doc"), {}, Theme::TextStyle::caption, secondary, m_summary);
     summaryLayout->addWidget(m_levels);
     summaryLayout->addWidget(m_peak);
     summaryLayout->addWidget(m_total);

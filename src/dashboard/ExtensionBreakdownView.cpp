@@ -4,6 +4,7 @@
 #include "dashboard/ExtensionBreakdownRules.h"
 #include "dashboard/ExtensionRow.h"
 #include "model/Formatting.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ ExtensionBreakdownView::ExtensionBreakdownView(QWidget* parent)
       m_hiddenBytes(new QLabel(this))
 {
     setObjectName(QStringLiteral("extensionBreakdown"));
-    auto* header = new CardHeader(QStringLiteral("doc.badge.ellipsis"), Theme::color(QStringLiteral("cyan")),
+    auto* header = new CardHeader(Symbols::name("doc.badge.ellipsis"), Theme::color(QStringLiteral("cyan")),
                                   QStringLiteral("File Extensions"), this);
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "dashboard/FolderAnalysisRules.h"
 
 #include "model/Formatting.h"
+#include "ui/Symbols.h"
 
 #include <cmath>
 
@@ -93,7 +94,7 @@ std::optional<QString> FolderAnalysisRules::remainingText(const FolderTreeProgre
 
 QString FolderAnalysisRules::currentItemSymbol(FolderTreeProgress::Phase phase)
 {
-    return phase == FolderTreeProgress::Phase::building ? QStringLiteral("folder") : QStringLiteral("doc");
+    return phase == FolderTreeProgress::Phase::building ? Symbols::name("folder") : Symbols::name("doc");
 }
 
 QString FolderAnalysisRules::folderCountText(qint64 folderCount)

@@ -95,7 +95,7 @@ QWidget* FolderAnalysisSection::makePrompt()
     auto* card = new CardFrame(this);
     card->setObjectName(QStringLiteral("folderAnalysisPrompt"));
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* header = new CardHeader(QStringLiteral("folder.fill"), Theme::color(QStringLiteral("orange")),
+    auto* header = new CardHeader(Symbols::name("folder.fill"), Theme::color(QStringLiteral("orange")),
                                   QStringLiteral("Folder Analysis"), card);
 
     QWidget* body = row(card, 24);
@@ -106,8 +106,8 @@ QWidget* FolderAnalysisSection::makePrompt()
     auto* explain = new QLabel(QStringLiteral("Explore folder sizes with an interactive treemap"), left);
     Theme::style(explain, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     QWidget* hints = row(left, 16);
-    m_promptCount = new LabelRow(QStringLiteral("folder"), {}, Theme::TextStyle::caption, Theme::tertiary(), hints);
-    auto* click = new LabelRow(QStringLiteral("cursorarrow.click.2"), QStringLiteral("Click folders to drill down"),
+    m_promptCount = new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::tertiary(), hints);
+    auto* click = new LabelRow(Symbols::name("cursorarrow.click.2"), QStringLiteral("Click folders to drill down"),
                                Theme::TextStyle::caption, Theme::tertiary(), hints);
     rowLayout(hints)->addWidget(m_promptCount);
     rowLayout(hints)->addWidget(click);
@@ -132,7 +132,7 @@ QWidget* FolderAnalysisSection::makePrompt()
     rowLayout(body)->addWidget(m_buildButton, 0, Qt::AlignVCenter);
 
     const QColor red = Theme::color(QStringLiteral("red"));
-    m_errorRow = new LabelRow(QStringLiteral("exclamationmark.triangle"), {}, Theme::TextStyle::caption, red, card);
+    m_errorRow = new LabelRow(Symbols::name("exclamationmark.triangle"), {}, Theme::TextStyle::caption, red, card);
     m_errorRow->setElideMode(Qt::ElideMiddle);
     m_errorRow->hide();
 
@@ -148,7 +148,7 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     card->setObjectName(QStringLiteral("folderAnalysisProgress"));
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     card->contentLayout()->setSpacing(20);
-    auto* header = new CardHeader(QStringLiteral("folder.fill"), Theme::color(QStringLiteral("orange")),
+    auto* header = new CardHeader(Symbols::name("folder.fill"), Theme::color(QStringLiteral("orange")),
                                   QStringLiteral("Building Folder Treemap"), card);
     m_cancelButton = new QPushButton(QStringLiteral("Cancel"), header);
     m_cancelButton->setObjectName(QStringLiteral("cancelFolderTreemap"));
@@ -164,11 +164,11 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     details->setSpacing(16);
 
     QWidget* phases = row(m_details, 12);
-    m_scanStep = new LabelRow(QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("Scan"),
+    m_scanStep = new LabelRow(Symbols::name("doc.text.magnifyingglass"), QStringLiteral("Scan"),
                               Theme::TextStyle::caption, Theme::secondary(), phases);
     auto* chevron = new SymbolLabel(QStringLiteral("chevron.right"), Theme::tertiary(), phases);
     chevron->setFont(Theme::font(Theme::TextStyle::caption2));
-    m_buildStep = new LabelRow(QStringLiteral("square.grid.2x2"), QStringLiteral("Build"), Theme::TextStyle::caption,
+    m_buildStep = new LabelRow(Symbols::name("square.grid.2x2"), QStringLiteral("Build"), Theme::TextStyle::caption,
                                Theme::secondary(), phases);
     m_detailText = new QLabel(phases);
     m_detailText->setTextFormat(Qt::PlainText);
@@ -185,10 +185,10 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     m_phaseSpinner = new Spinner(16, m_details);
 
     QWidget* stats = row(m_details, 24);
-    m_percent = new LabelRow(QStringLiteral("percent"), {}, Theme::TextStyle::caption,
+    m_percent = new LabelRow(Symbols::name("percent"), {}, Theme::TextStyle::caption,
                              Theme::color(QStringLiteral("orange")), stats);
-    m_elapsed = new LabelRow(QStringLiteral("clock"), {}, Theme::TextStyle::caption, Theme::secondary(), stats);
-    m_remaining = new LabelRow(QStringLiteral("hourglass"), {}, Theme::TextStyle::caption, Theme::tertiary(), stats);
+    m_elapsed = new LabelRow(Symbols::name("clock"), {}, Theme::TextStyle::caption, Theme::secondary(), stats);
+    m_remaining = new LabelRow(Symbols::name("hourglass"), {}, Theme::TextStyle::caption, Theme::tertiary(), stats);
     QWidget* current = row(stats, 4);
     current->setMaximumWidth(250);
     m_currentSymbol = new SymbolLabel(QStringLiteral("doc"), Theme::tertiary(), current);
@@ -351,8 +351,8 @@ void FolderAnalysisSection::showProgress(const std::optional<FolderTreeProgress>
     if (!progress)
         return;
     const FolderTreeProgress& p = *progress;
-    styleStep(m_scanStep, Rules::stepState(Rules::Step::scan, p.phase), QStringLiteral("doc.text.magnifyingglass"));
-    styleStep(m_buildStep, Rules::stepState(Rules::Step::build, p.phase), QStringLiteral("square.grid.2x2"));
+    styleStep(m_scanStep, Rules::stepState(Rules::Step::scan, p.phase), Symbols::name("doc.text.magnifyingglass"));
+    styleStep(m_buildStep, Rules::stepState(Rules::Step::build, p.phase), Symbols::name("square.grid.2x2"));
     m_detailText->setText(p.detailText());
     const bool building = p.phase == Phase::building;
     m_bar->setVisible(building);

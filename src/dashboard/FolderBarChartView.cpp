@@ -5,6 +5,7 @@
 #include "ui/BarChart.h"
 #include "ui/DisplaySafe.h"
 #include "ui/SymbolLabel.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ FolderBarChartView::FolderBarChartView(std::vector<FolderInfo> folders, qint64 t
     : CardFrame(parent), m_folders(std::move(folders)), m_totalSize(totalSize), m_maxFolders(std::max(0, maxFolders))
 {
     setObjectName(QStringLiteral("folderBarChart"));
-    auto* header = new CardHeader(QStringLiteral("folder.fill"), Theme::color(QStringLiteral("blue")),
+    auto* header = new CardHeader(Symbols::name("folder.fill"), Theme::color(QStringLiteral("blue")),
                                   QStringLiteral("Largest Folders"), this);
     auto* count = new QLabel(QString::number(m_folders.size()) + QStringLiteral(" folders"), header);
     Theme::style(count, Theme::TextStyle::caption, Theme::Emphasis::secondary);
@@ -54,7 +55,7 @@ FolderBarChartView::FolderBarChartView(std::vector<FolderInfo> folders, qint64 t
         const FolderInfo& f = m_folders[size_t(i)];
         BarChart::Bar bar;
         bar.label = displaySafe(f.name);
-        bar.symbol = QStringLiteral("folder.fill");
+        bar.symbol = Symbols::name("folder.fill");
         bar.symbolColor = Theme::secondary();
         bar.color = Theme::withAlpha(Theme::color(colorName(f.color)), 0.8);
         bar.value = double(f.totalSize);

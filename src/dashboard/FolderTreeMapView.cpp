@@ -3,6 +3,7 @@
 #include "dashboard/CardHeader.h"
 #include "model/Formatting.h"
 #include "ui/DisplaySafe.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ FolderTreeMapView::FolderTreeMapView(std::shared_ptr<const FolderInfo> rootFolde
     setObjectName(QStringLiteral("folderTreeMap"));
     setMinimumSize(400, 400);
     contentLayout()->setSpacing(12);
-    auto* header = new CardHeader(QStringLiteral("square.grid.2x2.fill"), Theme::color(QStringLiteral("orange")),
+    auto* header = new CardHeader(Symbols::name("square.grid.2x2.fill"), Theme::color(QStringLiteral("orange")),
                                   QStringLiteral("Folder Treemap"), this);
     contentLayout()->addWidget(header);
     m_rootLabel->setTextFormat(Qt::PlainText);
