@@ -1,5 +1,6 @@
 // The live scanning screen: before its first progress, in each phase, and cancelled.
 #include "Fixtures.h"
+#include "DarkAppearance.h"
 #include "SnapshotRegistry.h"
 
 #include "app/AppState.h"
@@ -64,18 +65,10 @@ class ScanningScene : public QWidget
 {
 public:
     explicit ScanningScene(const std::optional<ScanProgress>& progress, bool dark = false)
-        : m_savedPalette(QApplication::palette()), m_dark(dark)
     {
         if (dark) {
-            QPalette p = m_savedPalette;
-            p.setColor(QPalette::Window, QColor(0x1E1E1E));
-            p.setColor(QPalette::WindowText, QColor(0xF0F0F0));
-            p.setColor(QPalette::Base, QColor(0x2A2A2A));
-            p.setColor(QPalette::Text, QColor(0xF0F0F0));
-            p.setColor(QPalette::Button, QColor(0x3A3A3A));
-            p.setColor(QPalette::ButtonText, QColor(0xF0F0F0));
-            QApplication::setPalette(p);
-            setPalette(p);
+            m_dark.emplace();
+            setPalette(QApplication::palette());
         }
         auto scanner = std::make_shared<StillScanner>(progress);
         m_state = std::make_unique<AppState>(AppState::Dependencies{[scanner] { return scanner; }, &scratchStore()});
@@ -92,15 +85,12 @@ public:
     ~ScanningScene() override
     {
         delete m_view;
-        if (m_dark)
-            QApplication::setPalette(m_savedPalette);
     }
 
     ScanningView& view() { return *m_view; }
 
 private:
-    QPalette m_savedPalette;
-    bool m_dark;
+    std::optional<DarkAppearance> m_dark;
     std::unique_ptr<AppState> m_state;
     ScanningView* m_view = nullptr;
 };

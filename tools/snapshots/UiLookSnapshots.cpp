@@ -1,4 +1,5 @@
 // The shared look: every symbol of the table, and cards with the text styles.
+#include "DarkAppearance.h"
 #include "SnapshotRegistry.h"
 
 #include "ui/CardFrame.h"
@@ -187,20 +188,10 @@ CardFrame* coloursCard()
 class DarkScope : public QWidget
 {
 public:
-    DarkScope() : m_saved(QApplication::palette())
-    {
-        QPalette p = m_saved;
-        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x1E1E1E}, std::pair{QPalette::WindowText, 0xF0F0F0},
-                                 std::pair{QPalette::Base, 0x2A2A2A}, std::pair{QPalette::Text, 0xF0F0F0},
-                                 std::pair{QPalette::Button, 0x3A3A3A}, std::pair{QPalette::ButtonText, 0xF0F0F0}})
-            p.setColor(role, QColor::fromRgb(QRgb(rgb)));
-        QApplication::setPalette(p);
-        setPalette(p);
-    }
-    ~DarkScope() override { QApplication::setPalette(m_saved); }
+    DarkScope() { setPalette(QApplication::palette()); }
 
 private:
-    QPalette m_saved;
+    DarkAppearance m_dark;
 };
 
 void fillCards(QWidget* root)
