@@ -4,14 +4,13 @@
 // by the folder-tree tests.
 
 #include "model/FolderInfo.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -88,47 +87,9 @@ inline void makeTree(const QByteArray& root, const std::vector<std::string>& spe
     }
 }
 
-// Removes everything below and including `path`, whatever the names, the
-// permissions and the depth; QTemporaryDir's own removal cannot name every
-// entry.
-inline void removeTree(const QString& path)
-{
-    const auto run = [](const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-    };
-    run(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), QStringLiteral("--"), path});
-    run(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--"), path});
-}
-
-// A temporary folder removed with removeTree. In memory where that is
-// possible: creating and removing many small entries takes long on a
-// journaling disk.
-class ScratchDir
-{
-public:
-    ScratchDir() : m_dir(folderTemplate()) { m_dir.setAutoRemove(false); }
-    ~ScratchDir() { removeTree(m_dir.path()); }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    QByteArray bytes() const { return QFile::encodeName(m_dir.path()); }
-
-private:
-    static QString folderTemplate()
-    {
-        const QFileInfo shm(QStringLiteral("/dev/shm"));
-        const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-        return base + QStringLiteral("/corvellian-tree-XXXXXX");
-    }
-
-    QTemporaryDir m_dir;
-};
+// Scratch folders come from the shared test support.
+using testsupport::removeTree;
+using testsupport::ScratchDir;
 
 // "name size/files colour [children]", the root named "*", children in their
 // order; with `withPaths` also each node's <path> and @depth. Iterative, so

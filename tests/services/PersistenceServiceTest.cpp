@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -78,7 +77,7 @@ std::vector<QString> ids(const std::vector<AnalysisResult>& results)
 class PersistenceServiceTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir temp;
+    testsupport::ScratchDir temp;
     QString folder() const { return temp.path() + QStringLiteral("/Corvellianspur"); }
 };
 
@@ -516,7 +515,7 @@ TEST(ExportCSV, OtherFieldsAreWrittenAsTheyStand)
 
 TEST(ExportCSV, ANonUtf8NameReadFromDiskExports)
 {
-    QTemporaryDir temp;
+    testsupport::ScratchDir temp;
     const QByteArray raw = QFile::encodeName(temp.path()) + "/r\xE9sum\xE9.txt";
     const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);

@@ -165,4 +165,23 @@ void removeTree(const QString& path)
     rmdir(rootPath.constData());
 }
 
+namespace {
+QString scratchTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/corvellian-test-XXXXXX");
+}
+}  // namespace
+
+ScratchDir::ScratchDir() : m_dir(scratchTemplate()) { m_dir.setAutoRemove(false); }
+
+ScratchDir::~ScratchDir()
+{
+    if (m_dir.isValid())
+        removeTree(m_dir.path());
+}
+
+QByteArray ScratchDir::bytes() const { return QFile::encodeName(m_dir.path()); }
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -29,5 +30,25 @@ void writeFile(const QString& path, qint64 size, bool sparse = false);
 // Removes the tree at `path` and `path` itself, however deep (paths beyond
 // PATH_MAX) and whatever permissions its folders have, without following links.
 void removeTree(const QString& path);
+
+// A temporary folder that is removed with removeTree, so that entries with
+// names QTemporaryDir cannot spell (bytes that are not UTF-8) or without
+// permissions go too. In memory where that is possible: creating and removing
+// many small entries takes long on a journaling disk.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QByteArray bytes() const;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 }  // namespace testsupport
