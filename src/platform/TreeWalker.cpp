@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -86,7 +87,8 @@ public:
         m_rootEntry.child = nullptr;
         m_rootEntry.resolved = 0;
 
-        const int threads = m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount();
+        const int threads =
+            planDescriptors(m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount());
         m_blocksPerThread.resize(size_t(threads));
         m_stack.push_back(Task{});
         m_pending = 1;
@@ -162,9 +164,11 @@ private:
 
     void releaseParent(SharedFolder* parent)
     {
-        if (parent && parent != &m_rootFolder && parent->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (parent && parent != &m_rootFolder && parent->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            if (parent->handle.isOpen())
+                m_sharedOpen.fetch_sub(1, std::memory_order_relaxed);
             delete parent;
-        else if (parent == &m_rootFolder)
+        } else if (parent == &m_rootFolder)
             m_rootFolder.pending.fetch_sub(1, std::memory_order_acq_rel);
     }
 
@@ -248,15 +252,28 @@ private:
             device = m_rootFolder.device;
         } else {
             entry = &task.block->entries()[task.index];
+            // The parent's descriptor, or, when it was not kept open (see
+            // m_sharedBudget), the parent opened again from the root.
+            DirectoryHandle reopened;
+            int parentFd = task.parent->handle.fd();
             int error = 0;
-            own = DirectoryHandle::openChild(task.parent->handle.fd(), task.block->cName(task.index), &error);
-            if (!own.isOpen() && (error == EMFILE || error == ENFILE))
-                own = reopenFromRoot(task.block, task.index);
+            for (int attempt = 0;; ++attempt) {
+                if (parentFd < 0) {
+                    reopened = openFolderOf(task.block, &error);
+                    parentFd = reopened.fd();
+                }
+                if (parentFd >= 0)
+                    own = DirectoryHandle::openChild(parentFd, task.block->cName(task.index), &error);
+                if (own.isOpen() || (error != EMFILE && error != ENFILE) || attempt == 200)
+                    break;
+                // Out of descriptors for now: others close theirs as they finish.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             if (!own.isOpen()) {
                 // Not a folder one can enter; maybe its attributes still tell what it is now.
                 ListedEntry now;
-                if (!entry->has(WalkEntry::hasAttributes) &&
-                    DirectoryListing::examine(task.parent->handle.fd(), task.block->cName(task.index), now))
+                if (!entry->has(WalkEntry::hasAttributes) && parentFd >= 0 &&
+                    DirectoryListing::examine(parentFd, task.block->cName(task.index), now))
                     setAttributes(*entry, now);
                 entry->flags |= WalkEntry::notEntered;
                 return;
@@ -333,8 +350,15 @@ private:
         SharedFolder* shared = nullptr;
         if (task.parent) {
             shared = new SharedFolder;
-            shared->handle = std::move(own);
             shared->device = device;
+            // Kept open for the subfolders while descriptors last; beyond
+            // that they reopen their parent from the root.
+            if (m_sharedOpen.fetch_add(1, std::memory_order_relaxed) < m_sharedBudget) {
+                shared->handle = std::move(own);
+            } else {
+                m_sharedOpen.fetch_sub(1, std::memory_order_relaxed);
+                own.close();
+            }
         } else {
             shared = &m_rootFolder;
         }
@@ -357,22 +381,42 @@ private:
             out.size = e.hasAttributes ? e.size : 0;
     }
 
-    // Out of descriptors: open the folder again by walking down from the root.
-    DirectoryHandle reopenFromRoot(const WalkBlock* block, std::uint32_t index)
+    // Opens the folder whose entries `block` holds by walking down from the
+    // root, two descriptors at a time.
+    DirectoryHandle openFolderOf(const WalkBlock* block, int* error)
     {
         std::vector<const char*> names;
-        for (const WalkBlock* b = block; b; index = b->indexInParent, b = b->parent)
-            names.push_back(b->cName(index));
-        DirectoryHandle current;
-        int fd = m_rootFolder.handle.fd();
-        for (auto it = names.rbegin(); it != names.rend(); ++it) {
-            DirectoryHandle next = DirectoryHandle::openChild(fd, *it);
-            if (!next.isOpen())
-                return {};
-            current = std::move(next);
-            fd = current.fd();
-        }
+        for (const WalkBlock* b = block; b->parent; b = b->parent)
+            names.push_back(b->parent->cName(b->indexInParent));
+        DirectoryHandle current(::dup(m_rootFolder.handle.fd()));
+        *error = current.isOpen() ? 0 : errno;
+        for (auto it = names.rbegin(); it != names.rend() && current.isOpen(); ++it)
+            current = DirectoryHandle::openChild(current.fd(), *it, error);
         return current;
+    }
+
+    // How many threads and how many kept-open folders the descriptor limit
+    // allows: each thread needs up to three descriptors at once.
+    int planDescriptors(int threads)
+    {
+        rlimit limit {};
+        std::uint64_t soft = 1024;
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0)
+            soft = limit.rlim_cur == RLIM_INFINITY ? (1u << 20) : std::uint64_t(limit.rlim_cur);
+        std::uint64_t open = 64;
+        {
+            DirectoryHandle fds = DirectoryHandle::openPath("/proc/self/fd");
+            DirectoryListing listing;
+            if (fds.isOpen() && listing.read(fds.fd(), {.skipHidden = true, .readAttributes = false}) == 0)
+                open = listing.size();
+        }
+        const std::uint64_t free = soft > open ? soft - open : 0;
+        const std::uint64_t margin = std::min<std::uint64_t>(32, free / 4);  // for the rest of the program
+        const std::uint64_t usable = free - margin;
+        threads = int(std::clamp<std::uint64_t>(usable / 4, 1, std::uint64_t(threads)));
+        const std::uint64_t transient = 3 * std::uint64_t(threads);
+        m_sharedBudget = usable > transient ? std::min<std::uint64_t>(usable - transient, 1u << 20) : 0;
+        return threads;
     }
 
     std::string m_rootPath;
@@ -390,6 +434,8 @@ private:
     size_t m_idle = 0;
     bool m_stopped = false;
 
+    std::uint64_t m_sharedBudget = 0;
+    std::atomic<std::uint64_t> m_sharedOpen{0};
     std::vector<std::vector<WalkBlock*>> m_blocksPerThread;
     std::atomic<std::uint64_t> m_entries{0};
     std::atomic<std::uint64_t> m_folders{0};
@@ -411,7 +457,7 @@ int TreeWalker::defaultThreadCount()
     // More threads than cores: on a cold cache each waits for the disk most
     // of the time, and many reads at once are what makes a first scan fast.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return int(std::clamp(cores * 4, 16u, 64u));
+    return int(std::clamp(cores * 8, 32u, 128u));
 }
 
 WalkedTree TreeWalker::walk(const std::string& rootPath, const Options& options)

@@ -88,8 +88,8 @@ public:
         std::function<void(const WalkStream&)> follow;
     };
 
-    // The number of threads `Options::threads == 0` stands for here: four
-    // per core, at least 16 and at most 64.
+    // The number of threads `Options::threads == 0` stands for here: eight
+    // per core, at least 32 and at most 128.
     static int defaultThreadCount();
 
     // Walks the tree below `rootPath` (bytes; symbolic links in it are

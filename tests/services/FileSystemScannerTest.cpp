@@ -18,6 +18,7 @@
 #include <limits>
 #include <string>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -687,4 +688,38 @@ TEST(FileSystemScannerCancel, StopsTheWalkAtTheNextFolder)
         EXPECT_LE(folders.load(), threads);
         EXPECT_EQ(out.last->phase, ScanPhase::cancelled);
     }
+}
+
+TEST(FileSystemScanner, RunningOutOfDescriptorsLosesNothing)
+{
+    TreeBuilder tree;
+    std::function<void(const std::string&, int)> grow = [&](const std::string& dir, int depth) {
+        tree.file(dir + "f.txt", depth);
+        if (depth == 6)
+            return;
+        for (int d = 0; d < 3; ++d) {
+            const std::string sub = dir + "d" + std::to_string(d);
+            tree.folder(sub);
+            grow(sub + "/", depth + 1);
+        }
+    };
+    grow("", 0);
+    const AnalysisResult full = scanWith(tree.root(), 8);
+    EXPECT_EQ(full.folderCount, 3 + 9 + 27 + 81 + 243 + 729);
+    testsupport::handToUnprivileged(text(tree.root()));
+    const std::string root = tree.root();
+    const QByteArray out = testsupport::runUnprivileged([root]() -> QByteArray {
+        // Room for a few folders at a time only: the walk must reopen the rest.
+        const rlimit low{24, 24};
+        if (setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return "setrlimit failed";
+        FileSystemScanner::Options options;
+        options.threads = 8;
+        FileSystemScanner scanner(options);
+        const AnalysisResult r = scanner.scan(QFile::decodeName(QByteArray::fromStdString(root)));
+        return QByteArray::number(r.fileCount) + " " + QByteArray::number(r.folderCount) + " " +
+               QByteArray::number(r.totalSize);
+    });
+    EXPECT_EQ(out, QByteArray::number(full.fileCount) + " " + QByteArray::number(full.folderCount) + " " +
+                       QByteArray::number(full.totalSize));
 }
