@@ -246,6 +246,7 @@ struct ScanFold {
     qint64 kept = 0;
     std::uint64_t visited = 0;
     std::uint64_t visitedAtLastMark = 0;
+    bool stopped = false;  // by a cancellation, before the last entry
 
     DepthStats& depthStats(std::uint32_t depth)
     {
@@ -368,8 +369,12 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         p.startTime = startTime;
         updateProgress(p);
     };
-    walkOptions.follow = [&fold](const platform::WalkStream& stream) {
-        stream.forEachEntry([&fold](const WalkBlock& block, std::uint32_t index, std::uint32_t depth) {
+    walkOptions.follow = [this, &fold](const platform::WalkStream& stream) {
+        stream.forEachEntry([this, &fold](const WalkBlock& block, std::uint32_t index, std::uint32_t depth) {
+            if (isCancelled()) {  // the scan ends at its next cancellation point anyway
+                fold.stopped = true;
+                return false;
+            }
             fold.visit(block, index, depth);
             return true;
         });
@@ -394,7 +399,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         updateProgress(progress);
         throw ScanError::cancelled();
     };
-    if (tree.entryCount() == 0)
+    if (tree.entryCount() == 0 || fold.stopped)
         cancelNow();
     for (const ScanFold::Mark& mark : fold.marks) {
         if (isCancelled())

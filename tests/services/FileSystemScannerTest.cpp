@@ -220,6 +220,23 @@ const std::vector<TreeCase>& treeCases()
          },
          Expected{4, 2, 10, 2, {{1, {2, 2, 3}}, {2, {2, 0, 7}}}, {{"csv", {1, 3}}, {"json", {1, 2}}, {"txt", {2, 5}}},
                   {text("in\xe9.txt"), "a,b.csv", "quote\"d.json", "line\nfeed.txt"}}},
+        {"255-byte names, a leading dash, tabs, carriage returns, NFC and NFD forms of one name",
+         [](TreeBuilder& t) {
+             t.file(std::string(251, 'n') + ".txt", 6);
+             t.file("-rf", 5);
+             t.file("tab\there\r.csv", 4);
+             t.file("caf\xc3\xa9.md", 3);   // NFC
+             t.file("cafe\xcc\x81.md", 2);  // NFD: another name, another file
+         },
+         Expected{5, 0, 20, 1, {{1, {5, 0, 20}}}, {{"txt", {1, 6}}, {"", {1, 5}}, {"csv", {1, 4}}, {"md", {2, 5}}},
+                  {QString::fromStdString(std::string(251, 'n') + ".txt"), "-rf", "tab\there\r.csv",
+                   QString::fromUtf8("caf\xc3\xa9.md"), QString::fromUtf8("cafe\xcc\x81.md")}}},
+        {"hard links count once per name",
+         [](TreeBuilder& t) {
+             t.file("one.bin", 100);
+             ASSERT_EQ(::link(t.at("one.bin").c_str(), t.at("two.bin").c_str()), 0);
+         },
+         Expected{2, 0, 200, 1, {{1, {2, 0, 200}}}, {{"bin", {2, 200}}}, {"one.bin", "two.bin"}}},
         {"a chain deeper than PATH_MAX",
          [](TreeBuilder& t) { chainOfLongNames(t, 30); },
          Expected{1, 30, 5, 31, {}, {{"txt", {1, 5}}}, {"leaf.txt"}}},
