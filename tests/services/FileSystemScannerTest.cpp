@@ -491,8 +491,11 @@ TEST(FileSystemScanner, KernelVirtualMountsAreReportedNotEntered)
     tree.file("a.txt", 4);
     if (geteuid() != 0 || ::mount("proc", tree.at("proc").c_str(), "proc", 0, nullptr) != 0)
         GTEST_SKIP() << "mounting needs root";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }  // before the tree is removed, whatever happens
+    } unmount{tree.at("proc")};
     const AnalysisResult r = scanWith(tree.root(), 4);
-    ::umount2(tree.at("proc").c_str(), MNT_DETACH);
     EXPECT_EQ(r.fileCount, 1);
     EXPECT_EQ(r.folderCount, 1);
     EXPECT_EQ(r.totalSize, 4);
