@@ -10,6 +10,26 @@
 
 namespace {
 
+// The desktop's fixed font first, but only families the font database really
+// knows as fixed-pitch: some monospaced faces are not flagged so, and Qt then
+// falls back to a proportional one.
+QStringList monospacedFamilies()
+{
+    static const QStringList families = [] {
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QStringList candidates = fixed.families().isEmpty() ? QStringList{fixed.family()} : fixed.families();
+        candidates << QStringLiteral("DejaVu Sans Mono") << QStringLiteral("Liberation Mono")
+                   << QStringLiteral("Noto Sans Mono") << QStringLiteral("monospace");
+        QStringList out;
+        for (const QString& family : candidates) {
+            if (QFontDatabase::isFixedPitch(family) && !out.contains(family))
+                out << family;
+        }
+        return out.isEmpty() ? candidates : out;
+    }();
+    return families;
+}
+
 struct NamedColor {
     const char* name;
     QRgb light;
@@ -91,13 +111,11 @@ void applyDesign(QFont& f, Theme::Design design)
         // ask for a sans face so the look stays soft.
         f.setStyleHint(QFont::SansSerif);
         break;
-    case Theme::Design::monospaced: {
-        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        f.setFamilies(fixed.families().isEmpty() ? QStringList{fixed.family()} : fixed.families());
+    case Theme::Design::monospaced:
+        f.setFamilies(monospacedFamilies());
         f.setStyleHint(QFont::Monospace);
         f.setFixedPitch(true);
         break;
-    }
     }
 }
 

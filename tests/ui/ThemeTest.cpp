@@ -4,6 +4,7 @@
 #include "model/FolderInfo.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPalette>
@@ -140,7 +141,9 @@ TEST(ThemeTest, TextStylesScaleWithTheApplicationFont)
     QApplication::setFont(saved);
 
     const QFont mono = Theme::font(S::caption, Theme::kDefaultWeight, Theme::Design::monospaced);
-    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    const QFontMetricsF metrics(mono);
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char('1')), metrics.horizontalAdvance(QLatin1Char('8')));
     EXPECT_DOUBLE_EQ(Theme::systemFont(9).pointSizeF(), 9);
 }
 
