@@ -3,6 +3,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdio>
+#include <locale.h>
+#include <vector>
 
 QString formatNumber(qint64 value)
 {
@@ -17,8 +20,25 @@ QString formatNumber(qint64 value)
 
 QString formatC(const char* format, double value)
 {
-    // QString::asprintf formats numbers itself, independent of LC_NUMERIC.
-    return QString::asprintf(format, value);
+    // The C library's printf under the "C" locale, set for this thread only:
+    // a full stop as the decimal separator whatever LC_NUMERIC says, and the
+    // C library's rounding (an exact tie goes to the even digit: 2.5 gives 2,
+    // 1.25 gives 1.2), which Qt's own asprintf does not follow.
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = ::uselocale(cLocale);
+    char buffer[128];
+    int length = std::snprintf(buffer, sizeof buffer, format, value);
+    QString text;
+    if (length >= 0 && size_t(length) < sizeof buffer) {
+        text = QString::fromLatin1(buffer, length);
+    } else if (length >= 0) {
+        // Very large magnitudes print every digit.
+        std::vector<char> big(size_t(length) + 1);
+        length = std::snprintf(big.data(), big.size(), format, value);
+        text = QString::fromLatin1(big.data(), qMax(length, 0));
+    }
+    ::uselocale(previous);
+    return text;
 }
 
 qint64 truncateToInt64(double value)

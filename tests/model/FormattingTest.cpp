@@ -29,6 +29,25 @@ TEST(FormatC, IgnoresProcessLocale)
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
+TEST(FormatC, RoundsAsPrintfDoes)
+{
+    // Nearest value; an exact tie goes to the even digit, as the C library's printf does.
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%.0fs", 0.5, "0s"},       {"%.0fs", 1.5, "2s"},           {"%.0fs", 2.5, "2s"},
+        {"%.0fs", 2.5000001, "3s"}, {"%.0f ms", 12.5, "12 ms"},     {"%.1f seconds", 1.25, "1.2 seconds"},
+        {"%.1f seconds", 1.75, "1.8 seconds"}, {"%.1f%%", 12.25, "12.2%"}, {"%.1f%%", 0.35, "0.3%"},
+        {"%.2f GB", 2.675, "2.67 GB"}, {"%.0f", -2.5, "-2"},
+        {"%.0f", 1e200, "99999999999999996973312221251036165947450327545502362648241750950346848435554075534196338404706251868027512415973882408182135734368278484639385041047239877871023591066789981811181813306167128854888448"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatC(c.format, c.value), QLatin1StringView(c.text)) << c.format << " " << c.value;
+}
+
 TEST(FormatByteCount, DecimalUnits)
 {
     struct Case {

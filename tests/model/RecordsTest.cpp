@@ -35,6 +35,8 @@ TEST(AnalysisResult, FormattedDuration)
         {0.9994, "999 ms"},
         {0.9996, "1000 ms"},
         {1, "1.0 seconds"},
+        {1.25, "1.2 seconds"},  // printf's rounding: a tie goes to the even digit
+        {1.75, "1.8 seconds"},
         {12.34, "12.3 seconds"},
         {59.97, "60.0 seconds"},
         {59.99, "60.0 seconds"},

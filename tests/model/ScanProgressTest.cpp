@@ -32,7 +32,7 @@ TEST(ScanProgress, ElapsedTime)
         const char* text;
     };
     const Case cases[] = {
-        {0, "< 1s"},    {0.4, "< 1s"},     {0.999, "< 1s"},   {1, "1s"},         {42.3, "42s"},
+        {0, "< 1s"},    {0.4, "< 1s"},     {0.999, "< 1s"},   {1, "1s"},         {2.5, "2s"},  {3.5, "4s"},  {42.3, "42s"},
         {59.4, "59s"},  {59.7, "60s"},     {60, "1m 0s"},     {61.9, "1m 1s"},   {3600, "60m 0s"},
         {3725, "62m 5s"}, {-30, "< 1s"},  // a clock that went back
     };
@@ -65,6 +65,7 @@ TEST(ScanProgress, RemainingTime)
         {100, 500, 0, 100000, "< 1s remaining"},  // p above 1 counts as 1
         {100, 50, 0, 0.4, "< 1s remaining"},
         {100, 80, 0, 49.6, "12s remaining"},       // r = 12.4
+        {100, 50, 0, 2.5, "2s remaining"},         // r = 2.5: printf's tie to even
         {100, 50, 0, -10, "< 1s remaining"},       // a clock that went back
         {kMax, kMax, kMax, 10, "< 1s remaining"},
         {100, -7, 0, 10, nullptr},                 // negative counts from nowhere
