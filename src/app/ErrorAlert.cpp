@@ -49,9 +49,13 @@ void ErrorAlert::sync()
     // Error texts carry paths: always plain text, control characters made visible.
     m_box->setText(displaySafe(error->errorDescription()));
     m_box->setInformativeText(displaySafe(error->recoverySuggestion()));
+    // The message and the suggestion below it stand centred, one over the other.
+    if (auto* message = m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        message->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     if (auto* info = m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         info->setTextFormat(Qt::PlainText);
         info->setFont(Theme::font(Theme::TextStyle::caption));
+        info->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
     if (!m_box->isVisible())
         m_box->open();

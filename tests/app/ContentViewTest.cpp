@@ -405,6 +405,11 @@ TEST_F(ContentViewTest, AlertShowsThePendingErrorAndClearsItOnOk)
     auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->textFormat(), Qt::PlainText);
+    // The message stands centred over its suggestion.
+    auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(info->alignment() & Qt::AlignHCenter);
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
 
