@@ -9,6 +9,24 @@
 
 namespace FolderDrop {
 
+namespace {
+
+// Takes a drag or a drop as a copy, or else a link, whatever the user's keys
+// propose: the folder is only read, and a source told that its items were
+// moved may delete them.
+void acceptWithoutMoving(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction)
+        event->setDropAction(Qt::CopyAction);
+    else if (event->possibleActions() & Qt::LinkAction)
+        event->setDropAction(Qt::LinkAction);
+    else
+        event->setDropAction(event->proposedAction());
+    event->accept();
+}
+
+}  // namespace
+
 bool carriesUrls(const QMimeData* mime) { return mime && mime->hasUrls(); }
 
 bool takeDrag(QDragMoveEvent* event)
@@ -17,7 +35,7 @@ bool takeDrag(QDragMoveEvent* event)
         event->ignore();
         return false;
     }
-    event->acceptProposedAction();
+    acceptWithoutMoving(event);
     return true;
 }
 
@@ -29,7 +47,7 @@ bool takeDrop(AppState& state, QDropEvent* event)
         event->ignore();
         return false;
     }
-    event->acceptProposedAction();
+    acceptWithoutMoving(event);
     scanWhenFolder(state, event->mimeData());
     return true;
 }

@@ -287,6 +287,23 @@ const DropCase kWindowDrops[] = {
 INSTANTIATE_TEST_SUITE_P(Drops, ContentViewDropTest, ::testing::ValuesIn(kWindowDrops),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContentViewDropTest, ADropAskedToMoveIsTakenAsACopy)
+{
+    // Shift proposes a move; the source must never be told its folder moved.
+    std::unique_ptr<QMimeData> mime(mimeFor(Dropped::folderWithoutSlash));
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    const QPoint at = view.rect().center();
+    QDragEnterEvent enter(at, actions, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), actions, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_TRUE(processEventsUntil([&] { return harness.scanners.size() == 1; }));
+}
+
 TEST_F(ContentViewDropTest, OverlayShowsWhileAFolderHoversEvenDuringAScan)
 {
     state().startScan(QUrl::fromLocalFile(harness.folder(QStringLiteral("running"))));
