@@ -4,12 +4,14 @@
 #include "ui/DisplaySafe.h"
 #include "ui/Theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 ErrorAlert::ErrorAlert(AppState& state, QWidget* window) : QObject(window), m_state(state), m_window(window)
 {
+    m_window->installEventFilter(this);
     connect(&m_state, &AppState::errorChanged, this, &ErrorAlert::sync);
     sync();
 }
@@ -57,8 +59,22 @@ void ErrorAlert::sync()
         info->setFont(Theme::font(Theme::TextStyle::caption));
         info->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
-    if (!m_box->isVisible())
+    openWhenWindowShows();
+}
+
+// A window-modal alert opened over a window not yet on screen would be
+// placed and stacked without it, and could end up behind the window it blocks.
+void ErrorAlert::openWhenWindowShows()
+{
+    if (m_box && !m_box->isVisible() && m_window->isVisible())
         m_box->open();
+}
+
+bool ErrorAlert::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Show)
+        openWhenWindowShows();
+    return QObject::eventFilter(watched, event);
 }
 
 void ErrorAlert::dismissed()

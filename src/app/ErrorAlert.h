@@ -11,7 +11,8 @@ class QWidget;
 // The one error alert of the main window, bound to AppState::error: shown
 // window-modal while an error is pending, "Error" with a single "OK" button,
 // the message and below it the recovery suggestion. Dismissing it in any way
-// clears the error; a newer error replaces the text of the open alert.
+// clears the error; a newer error replaces the text of the open alert. An
+// error pending before the window is shown opens the alert when it shows.
 class ErrorAlert : public QObject
 {
     Q_OBJECT
@@ -23,8 +24,12 @@ public:
     // The open alert, or null.
     QMessageBox* box() const { return m_box.data(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void sync();
+    void openWhenWindowShows();
     void dismissed();
 
     AppState& m_state;

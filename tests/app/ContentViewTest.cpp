@@ -467,8 +467,12 @@ TEST_F(ContentViewTest, AnErrorPendingBeforeTheWindowOpensIsShownAtOnce)
 {
     state().setError(AppError(AppError::Kind::loadFailed, QStringLiteral("Storage directory not accessible: x")));
     ContentView second(state(), std::make_unique<FakeFolderPicker>(pickerLog));
+    // It waits for its window: opened over a hidden one it could end up behind it.
+    ASSERT_TRUE(second.errorAlert().box());
+    EXPECT_FALSE(second.errorAlert().box()->isVisible());
     second.show();
     ASSERT_TRUE(second.errorAlert().box());
+    EXPECT_TRUE(second.errorAlert().box()->isVisible());
     EXPECT_EQ(second.errorAlert().box()->text(),
               QStringLiteral("Failed to load: Storage directory not accessible: x"));
 }
