@@ -162,7 +162,11 @@ QWidget* ScanningView::buildScannerPanel()
     cancel->setObjectName(QStringLiteral("cancelScanButton"));
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_state.cancelScan(); });
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
+    // An empty item 20 high below the button; being an item of the stack, it
+    // keeps the stack's 20 of spacing above it (a layout spacer would not).
+    auto* foot = new QWidget(panel);
+    foot->setFixedHeight(20);
+    layout->addWidget(foot);
     return panel;
 }
 

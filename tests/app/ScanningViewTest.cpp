@@ -254,6 +254,17 @@ TEST_F(ScanningViewTest, CancelCallsCancelScanOnce)
     EXPECT_TRUE(scanner->wasCancelled());
 }
 
+TEST_F(ScanningViewTest, CancelStandsAboveTheFootOfTheScannerPanel)
+{
+    // The button, the stack's spacing of 20 and the empty 20 below it.
+    auto* panel = part<QWidget>("scannerPanel");
+    auto* cancel = part<QAbstractButton>("cancelScanButton");
+    ASSERT_TRUE(panel && cancel);
+    EXPECT_EQ(panel->width(), 380);
+    const QRect button(cancel->mapTo(panel, QPoint(0, 0)), cancel->size());
+    EXPECT_EQ(panel->height() - (button.bottom() + 1), 40);
+}
+
 TEST_F(ScanningViewTest, TimerRunsOnlyWhileShownAndStateStartsAfresh)
 {
     EXPECT_TRUE(view->isTimerRunning());
