@@ -4,11 +4,38 @@ namespace LocalizedText {
 
 namespace {
 
+// Letters whose upper case is several letters ("ß" is "SS", "ﬁ" is "FI")
+// fold to the lower case of that, so that "STRASSE" finds "Straße". Every
+// other letter is left for the simple folding.
+QString expandMultiLetterCases(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype start = i;
+        char32_t cp = s.at(i++).unicode();
+        if (QChar::isHighSurrogate(cp) && i < s.size() && s.at(i).isLowSurrogate())
+            cp = QChar::surrogateToUcs4(char16_t(cp), s.at(i++).unicode());
+        const QStringView letter = QStringView(s).mid(start, i - start);
+        if (cp < 0xdf) {
+            out += letter;
+            continue;
+        }
+        const QString upper = letter.toString().toUpper();
+        if (upper.toUcs4().size() > 1)
+            out += upper.toLower();
+        else
+            out += letter;
+    }
+    return out;
+}
+
 // One spelling per character sequence, lower case by the locale's rules, then
-// case-folded so that the remaining context forms (final sigma) match too.
+// case-folded in full so that the remaining context forms (final sigma) and
+// the letters that upper-case to several letters match too.
 QString searchForm(const QString& text, const QLocale& locale)
 {
-    QString s = locale.toLower(text.normalized(QString::NormalizationForm_C)).toCaseFolded();
+    QString s = expandMultiLetterCases(locale.toLower(text.normalized(QString::NormalizationForm_C))).toCaseFolded();
     return s.normalized(QString::NormalizationForm_C);
 }
 

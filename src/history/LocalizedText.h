@@ -9,9 +9,9 @@
 namespace LocalizedText {
 
 // True when `text` contains `query`, letters matched regardless of case under
-// `locale`, accented and unaccented letters kept apart, and canonically
-// equivalent spellings (a precomposed letter, or a base letter followed by a
-// combining mark) matching each other. A base letter never matches the start
+// `locale` (in full: "STRASSE" finds "Straße"), accented and unaccented
+// letters kept apart, and canonically equivalent spellings (a precomposed
+// letter, or a base letter followed by a combining mark) matching each other. A base letter never matches the start
 // of a longer accented sequence: "q" is not found in "q\u0301". The query is
 // used as given, not trimmed; an empty query is contained in every text.
 bool containsCaseInsensitive(const QString& text, const QString& query, const QLocale& locale = QLocale());
