@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +54,28 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), ultraThinMaterial());
         p.fillRect(QRect(0, 0, width(), 1), Theme::separator());
+    }
+};
+
+// The row of recent cards: scrolls sideways only, and a mouse wheel turned
+// over it scrolls it sideways too, so the last cards can be reached without
+// a touchpad.
+class RecentCardScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        if (delta.y() == 0 || qAbs(delta.x()) >= qAbs(delta.y()))
+            return QScrollArea::wheelEvent(event);
+        QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(event->pixelDelta().y(), 0),
+                             QPoint(delta.y(), 0), event->buttons(), event->modifiers(), event->phase(),
+                             event->inverted(), event->source());
+        QCoreApplication::sendEvent(horizontalScrollBar(), &sideways);
+        event->setAccepted(sideways.isAccepted());
     }
 };
 
@@ -135,7 +160,8 @@ QWidget* LandingView::buildRecentStrip()
     header->addWidget(viewAll);
     layout->addLayout(header);
 
-    auto* scroll = new QScrollArea(strip);
+    auto* scroll = new RecentCardScroll(strip);
+    scroll->setObjectName(QStringLiteral("recentCardScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

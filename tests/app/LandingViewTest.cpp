@@ -10,7 +10,10 @@
 #include <QAbstractButton>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,28 @@ TEST_F(LandingViewTest, ALongNameStaysOnOneLine)
     ASSERT_TRUE(name);
     EXPECT_TRUE(name->isElided());
     EXPECT_LT(name->height(), 2 * name->fontMetrics().height());
+}
+
+TEST_F(LandingViewTest, AMouseWheelScrollsTheCardsSideways)
+{
+    std::vector<AnalysisResult> five;
+    for (int i = 0; i < 5; ++i)
+        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
+    harness.addToHistory(five);
+    const auto view = makeView();
+    view->resize(500, 800);
+    QCoreApplication::processEvents();
+    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("recentCardScroll"));
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    const QPointF at = scroll->viewport()->rect().center();
+    QWheelEvent down(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scroll->viewport(), &down);
+    EXPECT_GT(bar->value(), 0);
 }
 
 TEST_F(LandingViewTest, ButtonsSetTheirFields)
