@@ -3,7 +3,9 @@
 #include "model/Formatting.h"
 #include "ui/Symbols.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 FolderAnalysisRules::Presentation FolderAnalysisRules::presentation(bool hasTree, bool isLoading)
 {
@@ -75,7 +77,14 @@ std::optional<QString> FolderAnalysisRules::percentText(const FolderTreeProgress
 {
     if (progress.totalItems < 1 || progress.phase == FolderTreeProgress::Phase::enumerating)
         return std::nullopt;
-    return QString::number(truncateToInt64(fraction(progress) * 100.0)) + QStringLiteral("%");
+    // Whole percents in integers: 29 of 100 in floating point gives 28.999..., which truncates to 28.
+    const qint64 total = progress.totalItems;
+    const qint64 done = std::clamp<qint64>(progress.processedItems, 0, total);
+    const qint64 rest = done % total;
+    const qint64 percent = rest <= std::numeric_limits<qint64>::max() / 100
+                               ? done / total * 100 + rest * 100 / total
+                               : truncateToInt64(fraction(progress) * 100.0);
+    return QString::number(percent) + QStringLiteral("%");
 }
 
 QString FolderAnalysisRules::elapsedText(const FolderTreeProgress& progress, const QDateTime& now)

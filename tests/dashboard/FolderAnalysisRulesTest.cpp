@@ -120,6 +120,9 @@ TEST(FolderAnalysisRules, FractionAndTruncatedPercent)
         {Phase::building, 3, 1, 1.0 / 3, QStringLiteral("33%")},
         {Phase::building, 1000, 999, 0.999, QStringLiteral("99%")},
         {Phase::building, 3, 2, 2.0 / 3, QStringLiteral("66%")},
+        {Phase::building, 100, 29, 0.29, QStringLiteral("29%")},  // 0.29 * 100 is 28.999... in doubles
+        {Phase::building, 100, 57, 0.57, QStringLiteral("57%")},
+        {Phase::building, 1000, 1, 0.001, QStringLiteral("0%")},
         {Phase::building, 0, 0, 0, std::nullopt},
         {Phase::building, 0, 5, 0, std::nullopt},
         {Phase::building, 10, 0, 0, QStringLiteral("0%")},
