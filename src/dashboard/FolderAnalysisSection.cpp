@@ -14,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -33,6 +35,25 @@ QWidget* row(QWidget* parent, int spacing)
 }
 
 QHBoxLayout* rowLayout(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
+
+// The build button's symbol, 16 wide, standing 8 before the text. A push
+// button keeps only 4 between its icon and its text, so the icon carries the
+// other 4 as clear space after the glyph.
+constexpr int kButtonSymbol = 16;
+constexpr int kButtonSymbolGap = 8;
+constexpr int kPushButtonIconGap = 4;
+
+QSize buildButtonIconSize() { return {kButtonSymbol + kButtonSymbolGap - kPushButtonIconGap, kButtonSymbol}; }
+
+QIcon buildButtonIcon(qreal devicePixelRatio)
+{
+    QPixmap pixmap(buildButtonIconSize() * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    Symbols::paint(painter, QRectF(0, 0, kButtonSymbol, kButtonSymbol), Symbols::name("square.grid.2x2"), Qt::white);
+    return QIcon(pixmap);
+}
 
 // Colour and weight of a phase step.
 void styleStep(LabelRow* step, Rules::StepState state, const QString& icon)
@@ -118,7 +139,8 @@ QWidget* FolderAnalysisSection::makePrompt()
     const QColor orange = Theme::color(QStringLiteral("orange"));
     m_buildButton = new QPushButton(QStringLiteral("Build Folder Treemap"), body);
     m_buildButton->setObjectName(QStringLiteral("buildFolderTreemap"));
-    m_buildButton->setIcon(Symbols::icon(QStringLiteral("square.grid.2x2"), Qt::white, 16));
+    m_buildButton->setIcon(buildButtonIcon(devicePixelRatioF()));
+    m_buildButton->setIconSize(buildButtonIconSize());
     m_buildButton->setCursor(Qt::PointingHandCursor);
     m_buildButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
