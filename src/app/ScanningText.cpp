@@ -70,16 +70,21 @@ QSize ScanningText::sizeHint() const
 
 QSize ScanningText::minimumSizeHint() const { return {0, m_lines * lineHeight()}; }
 
+QString ScanningText::displayedText() const
+{
+    if (m_lines > 1)
+        return displaySafe(m_text);
+    return QFontMetrics(m_font).elidedText(displaySafe(m_text), Qt::ElideRight, width());
+}
+
 void ScanningText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(m_font);
     p.setPen(m_color);
-    const QFontMetrics fm(m_font);
     if (m_lines > 1) {
         p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextWordWrap, displaySafe(m_text));
         return;
     }
-    const QString shown = fm.elidedText(displaySafe(m_text), Qt::ElideRight, width());
-    p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, displayedText());
 }

@@ -17,6 +17,9 @@ public:
                  const QString& widthTemplate = QString(), QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    // The text as painted at the present width: cut at the end with an
+    // ellipsis when it does not fit on its lines.
+    QString displayedText() const;
     void setText(const QString& text);
     void setColor(const QColor& color);
     // Lets a text too wide for its width wrap onto up to `lines` lines; the

@@ -212,7 +212,7 @@ QWidget* ScanningView::buildLiveStats()
     dataRow->addStretch(1);
     auto* right = new QWidget(data);
     QVBoxLayout* rightColumn = stack(right, 2);
-    m_itemsPerSecond = new ScanningText(QString(), valueFont, named("green"), Qt::AlignRight, QStringLiteral("000000/s"), right);
+    m_itemsPerSecond = new ScanningText(QString(), valueFont, named("green"), Qt::AlignRight, QStringLiteral("00000000/s"), right);
     m_itemsPerSecond->setObjectName(QStringLiteral("itemsPerSecondText"));
     rightColumn->addWidget(m_itemsPerSecond);
     rightColumn->addWidget(new ScanningText(QStringLiteral("items/sec"), captionFont, Theme::secondary(), Qt::AlignRight,

@@ -224,6 +224,18 @@ private:
     QWidget& m_root;
 };
 
+TEST_F(ScanningViewTest, LargeFiguresShowWhole)
+{
+    // A fast discovery gains millions of files between two ticks.
+    feed(progress(ScanPhase::analyzing, 12'345'678, 123'456, QStringLiteral("/r/a"), 987'654'321'000, 20'000'000));
+    view->tick();
+    for (const char* name : {"itemsPerSecondText", "dataScannedText", "elapsedText", "throughputText", "remainingText"}) {
+        const ScanningText* t = part<ScanningText>(name);
+        EXPECT_EQ(t->displayedText(), t->text()) << name;
+    }
+    EXPECT_EQ(text("itemsPerSecondText"), "12345678/s");
+}
+
 TEST_F(ScanningViewTest, ANewProgressOnlyRepaints)
 {
     const QString path = QStringLiteral("/r/a/b.txt");
