@@ -181,6 +181,35 @@ TEST(HistorySearchTest, ContainmentUnderTheLocale)
 
 TEST(HistorySearchTest, CollationOfTheLocale)
 {
+    // No numeric, case-insensitive or diacritic option; canonically equivalent
+    // spellings collate as the same name and keep their history order.
+    struct Case {
+        const char* name;
+        std::vector<QString> history;
+        std::vector<QString> sorted;
+    };
+    const QString nfc = QString::fromUtf8("r\u00e9sum\u00e9");
+    const QString nfd = QString::fromUtf8("re\u0301sume\u0301");
+    const std::vector<Case> cases = {
+        {"digits one by one", {"file9", "file10"}, {"file10", "file9"}},
+        {"punctuation counts", {"ab", "a-b"}, {"a-b", "ab"}},
+        {"accents count after the letters", {QString::fromUtf8("r\u00e9sum\u00e9s"), "resume", "resumes"},
+         {"resume", "resumes", QString::fromUtf8("r\u00e9sum\u00e9s")}},
+        {"composed then decomposed", {nfc, nfd}, {nfc, nfd}},
+        {"decomposed then composed", {nfd, nfc}, {nfd, nfc}},
+    };
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    for (const Case& c : cases) {
+        std::vector<AnalysisResult> history;
+        for (size_t i = 0; i < c.history.size(); ++i)
+            history.push_back(scan(c.history[i], QStringLiteral("/%1").arg(i), int(i)));
+        EXPECT_EQ(names(HistoryModel::filteredScans(history, QString(), SortOrder::nameAscending, en)), c.sorted)
+            << c.name;
+    }
+}
+
+TEST(HistorySearchTest, CollationPutsCaseAfterTheLetters)
+{
     const std::vector<AnalysisResult> history = {scan(QStringLiteral("gamma"), 0), scan(QStringLiteral("Beta"), 1),
                                                  scan(QStringLiteral("alpha"), 2)};
     const std::vector<QString> expected = {QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("gamma")};
@@ -282,6 +311,8 @@ TEST(HistoryPairingTest, MultipleScansOfOneFolder)
         {"same folder twice", {"/Users/a/Work", "/Users/a/Work"}, true},
         {"paths differ in case", {"/Users/a/Work", "/Users/a/work"}, false},
         {"trailing slash differs", {"/Users/a/Work", "/Users/a/Work/"}, false},
+        {"composed and decomposed spellings differ", {QString::fromUtf8("/r\u00e9sum\u00e9"),
+                                                      QString::fromUtf8("/re\u0301sume\u0301")}, false},
         {"repeat among others", {"/x", "/y", "/z", "/y"}, true},
     };
     for (const Case& c : cases) {
