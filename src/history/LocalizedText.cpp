@@ -9,25 +9,38 @@ namespace {
 // other letter is left for the simple folding.
 QString expandMultiLetterCases(const QString& s)
 {
+    // Only "ß" in Latin-1 and lower-case or title-case letters beyond it can
+    // have such capitals; most texts hold none and are handed back as they are.
+    const auto mayExpand = [](char32_t cp) {
+        if (cp < 0x100)
+            return cp == 0xdf;
+        const QChar::Category category = QChar::category(cp);
+        return category == QChar::Letter_Lowercase || category == QChar::Letter_Titlecase;
+    };
     QString out;
-    out.reserve(s.size());
+    bool expanded = false;
     for (qsizetype i = 0; i < s.size();) {
         const qsizetype start = i;
         char32_t cp = s.at(i++).unicode();
         if (QChar::isHighSurrogate(cp) && i < s.size() && s.at(i).isLowSurrogate())
             cp = QChar::surrogateToUcs4(char16_t(cp), s.at(i++).unicode());
-        const QStringView letter = QStringView(s).mid(start, i - start);
-        if (cp < 0xdf) {
-            out += letter;
+        if (!mayExpand(cp)) {
+            if (expanded)
+                out += QStringView(s).mid(start, i - start);
             continue;
         }
-        const QString upper = letter.toString().toUpper();
-        if (upper.toUcs4().size() > 1)
-            out += upper.toLower();
-        else
-            out += letter;
+        const QString letter = s.mid(start, i - start);
+        const QString upper = letter.toUpper();
+        const bool several = upper.size() > 2 || (upper.size() == 2 && !upper.at(0).isHighSurrogate());
+        if (several && !expanded) {
+            out.reserve(s.size() + 8);
+            out += QStringView(s).first(start);
+            expanded = true;
+        }
+        if (expanded)
+            out += several ? upper.toLower() : letter;
     }
-    return out;
+    return expanded ? out : s;
 }
 
 // One spelling per character sequence, lower case by the locale's rules, then
