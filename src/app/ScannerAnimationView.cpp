@@ -90,9 +90,13 @@ void ScannerAnimationView::paintEvent(QPaintEvent*)
     const QRectF ring(ringRect());
     const QPointF centre = ring.center();
 
-    // Track: the whole circle, 3 wide.
+    // Track and arc share one circle, inset so that the wider arc stays inside
+    // the ring's square: a turning frame repaints only that square.
     constexpr qreal kTrack = 3;
-    const QRectF circle = ring.adjusted(kTrack / 2, kTrack / 2, -kTrack / 2, -kTrack / 2);
+    constexpr qreal kArc = 5;
+    const QRectF circle = ring.adjusted(kArc / 2, kArc / 2, -kArc / 2, -kArc / 2);
+
+    // Track: the whole circle, 3 wide.
     QConicalGradient track(centre, 0);
     track.setColorAt(0, Theme::withAlpha(blue(), 0.3));
     track.setColorAt(0.5, Theme::withAlpha(purple(), 0.3));
@@ -109,7 +113,7 @@ void ScannerAnimationView::paintEvent(QPaintEvent*)
     QLinearGradient arcGradient(circle.topLeft(), circle.topRight());
     arcGradient.setColorAt(0, blue());
     arcGradient.setColorAt(1, purple());
-    p.setPen(QPen(QBrush(arcGradient), 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QBrush(arcGradient), kArc, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(circle, 0, -qRound(kArcFraction * 360 * 16));
     p.restore();
 

@@ -91,6 +91,29 @@ TEST(ScannerAnimationView, TallerOnlyWhenLinesAppear)
     EXPECT_EQ(view.sizeHint().height(), full);
 }
 
+TEST(ScannerAnimationView, RingStaysInsideItsSquareAtEveryAngle)
+{
+    // A turning frame repaints only the ring's square; nothing of the ring may
+    // lie outside it, or old strokes would stay behind.
+    ScannerAnimationView view;
+    view.resize(view.sizeHint());
+    const QRect square((view.width() - ScannerAnimationView::kRing) / 2, 0, ScannerAnimationView::kRing,
+                       ScannerAnimationView::kRing);
+    const QRect around = square.adjusted(-4, 0, 4, 4).intersected(view.rect());
+    for (double angle : {0.0, 45.0, 90.0, 135.0, 180.0, 225.0, 270.0, 315.0}) {
+        view.setRotationAngle(angle);
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int outside = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (!square.contains(x, y) && qAlpha(image.pixel(x, y)) != 0)
+                    ++outside;
+        EXPECT_EQ(outside, 0) << angle;
+    }
+}
+
 TEST(ScanningCounts, ShownWithGroupingSeparators)
 {
     const QLocale saved;
