@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +221,61 @@ TEST_F(FolderTreeTrees, PackageIsOneFolderWhoseInsideCountsAsFiles)
                   .arg(package));
     EXPECT_EQ(b.folderCount, 4);
     EXPECT_EQ(b.published.back().processedItems, 5);
+    // Found: Tool.app, plain, plain/g, sub, sub/Deep.bundle; nothing inside a package.
+    const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
+        return p.phase == Phase::enumerating;
+    });
+    ASSERT_NE(endOfEnumeration, b.published.rend());
+    EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("5 items (4 folders)"));
+}
+
+TEST_F(FolderTreeTrees, KernelVirtualMountIsAFolderThatIsNotEntered)
+{
+    foldertree::ScratchDir dir;
+    ASSERT_TRUE(dir.isValid());
+    makeTree(dir.bytes(), {"proc/", "z/f=4", "a.txt=4"});
+    const QByteArray mountPoint = dir.bytes() + "/proc";
+    if (geteuid() != 0 || ::mount("proc", mountPoint.constData(), "proc", 0, nullptr) != 0)
+        GTEST_SKIP() << "mounting needs root";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }  // before the folder is removed
+    } unmount{mountPoint};
+    const Build b = buildTree(dir.path());
+    // proc is found and uses up its colour, but holds nothing and is dropped.
+    EXPECT_EQ(render(b.tree), QStringLiteral("* 8/2 blue [z 4/1 green]"));
+    EXPECT_EQ(b.folderCount, 2);
+    EXPECT_EQ(b.processed, 3);
+    const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
+        return p.phase == Phase::enumerating;
+    });
+    ASSERT_NE(endOfEnumeration, b.published.rend());
+    EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("4 items (2 folders)"));
+}
+
+TEST_F(FolderTreeTrees, CountsInTextsAreGrouped)
+{
+    // 40 folders of 24 empty subfolders each and one file: N = 1000, so the update interval is 5.
+    std::vector<std::string> spec{"f=1"};
+    for (int g = 0; g < 40; ++g) {
+        for (int s = 0; s < 24; ++s)
+            spec.push_back(QStringLiteral("g%1/s%2/").arg(g, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')).toStdString());
+    }
+    makeTree(bytes(root()), spec);
+    const Build b = buildTree(root());
+    const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
+        return p.phase == Phase::enumerating;
+    });
+    ASSERT_NE(endOfEnumeration, b.published.rend());
+    EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("1,001 items (1,000 folders)"));
+    EXPECT_EQ(endOfEnumeration->detailText(), QStringLiteral("1,001 items found"));
+    const QStringList counts = buildingCounts(b);
+    ASSERT_EQ(counts.size(), 201);
+    EXPECT_EQ(counts.front(), QStringLiteral("5:s04"));
+    EXPECT_EQ(counts.back(), QStringLiteral("1001:") + FolderTreeBuilder::rootName(root()));
+    const FolderTreeProgress& last = b.published.back();
+    EXPECT_EQ(last.detailText(), QStringLiteral("1,001 folders processed"));
+    EXPECT_EQ(render(b.tree), QStringLiteral("* 1/1 blue"));
 }
 
 TEST_F(FolderTreeTrees, PackageSwappedForALinkIsNotFollowed)
