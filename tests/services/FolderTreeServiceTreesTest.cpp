@@ -46,6 +46,14 @@ Build buildTree(const QString& root, int threads = 0)
 
 QByteArray bytes(const QString& path) { return QFile::encodeName(path); }
 
+// The last publication of the enumeration: its final counts.
+const FolderTreeProgress* lastEnumerating(const Build& b)
+{
+    const auto it = std::find_if(b.published.rbegin(), b.published.rend(),
+                                 [](const FolderTreeProgress& p) { return p.phase == Phase::enumerating; });
+    return it == b.published.rend() ? nullptr : &*it;
+}
+
 // The building-stage publications after the stage's first one, as "count:folder".
 QStringList buildingCounts(const Build& b)
 {
@@ -135,10 +143,8 @@ TEST_F(FolderTreeTrees, SmallTrees)
         EXPECT_EQ(last.processedItems, c.folders + 1);
         EXPECT_EQ(last.currentFolder, dir.path());
         // The end of the enumeration is published with its counts.
-        const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
-            return p.phase == Phase::enumerating;
-        });
-        ASSERT_NE(endOfEnumeration, b.published.rend());
+        const FolderTreeProgress* endOfEnumeration = lastEnumerating(b);
+        ASSERT_NE(endOfEnumeration, nullptr);
         EXPECT_EQ(endOfEnumeration->processedItems, c.items);
         EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("%1 items (%2 folders)").arg(c.items).arg(c.folders));
     }
@@ -222,10 +228,8 @@ TEST_F(FolderTreeTrees, PackageIsOneFolderWhoseInsideCountsAsFiles)
     EXPECT_EQ(b.folderCount, 4);
     EXPECT_EQ(b.published.back().processedItems, 5);
     // Found: Tool.app, plain, plain/g, sub, sub/Deep.bundle; nothing inside a package.
-    const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
-        return p.phase == Phase::enumerating;
-    });
-    ASSERT_NE(endOfEnumeration, b.published.rend());
+    const FolderTreeProgress* endOfEnumeration = lastEnumerating(b);
+    ASSERT_NE(endOfEnumeration, nullptr);
     EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("5 items (4 folders)"));
 }
 
@@ -246,10 +250,8 @@ TEST_F(FolderTreeTrees, KernelVirtualMountIsAFolderThatIsNotEntered)
     EXPECT_EQ(render(b.tree), QStringLiteral("* 8/2 blue [z 4/1 green]"));
     EXPECT_EQ(b.folderCount, 2);
     EXPECT_EQ(b.processed, 3);
-    const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
-        return p.phase == Phase::enumerating;
-    });
-    ASSERT_NE(endOfEnumeration, b.published.rend());
+    const FolderTreeProgress* endOfEnumeration = lastEnumerating(b);
+    ASSERT_NE(endOfEnumeration, nullptr);
     EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("4 items (2 folders)"));
 }
 
@@ -263,10 +265,8 @@ TEST_F(FolderTreeTrees, CountsInTextsAreGrouped)
     }
     makeTree(bytes(root()), spec);
     const Build b = buildTree(root());
-    const auto endOfEnumeration = std::find_if(b.published.rbegin(), b.published.rend(), [](const auto& p) {
-        return p.phase == Phase::enumerating;
-    });
-    ASSERT_NE(endOfEnumeration, b.published.rend());
+    const FolderTreeProgress* endOfEnumeration = lastEnumerating(b);
+    ASSERT_NE(endOfEnumeration, nullptr);
     EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("1,001 items (1,000 folders)"));
     EXPECT_EQ(endOfEnumeration->detailText(), QStringLiteral("1,001 items found"));
     const QStringList counts = buildingCounts(b);
