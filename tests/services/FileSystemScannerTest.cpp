@@ -13,13 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,6 +63,17 @@ public:
     }
     void link(const std::string& target, const std::string& rel) { ASSERT_EQ(::symlink(target.c_str(), at(rel).c_str()), 0); }
     void fifo(const std::string& rel) { ASSERT_EQ(::mkfifo(at(rel).c_str(), 0644), 0); }
+    void socket(const std::string& rel)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(at(rel).size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, at(rel).c_str());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
     void mtime(const std::string& rel, qint64 seconds)
     {
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
@@ -134,6 +148,7 @@ struct Expected {
     std::map<qint64, DepthStats> depths;
     std::map<QString, std::pair<qint64, qint64>> extensions;  // ext -> files, bytes
     std::vector<QString> largest;                              // names, in order
+    qint64 estimate = 0;                                       // entries the walk found
 };
 
 struct TreeCase {
@@ -180,24 +195,24 @@ const std::vector<TreeCase>& treeCases()
              t.link("missing", "broken");
              t.link("loop", "loop");
          },
-         Expected{}},
+         Expected{0, 0, 0, 0, {}, {}, {}, 4}},
         {"a link to a folder is not followed",
          [](TreeBuilder& t) {
              t.folder("real");
              t.file("real/a.txt", 7);
              t.link("real", "alias");
          },
-         Expected{1, 1, 7, 2, {{1, {0, 1, 0}}, {2, {1, 0, 7}}}, {{"txt", {1, 7}}}, {"a.txt"}}},
+         Expected{1, 1, 7, 2, {{1, {0, 1, 0}}, {2, {1, 0, 7}}}, {{"txt", {1, 7}}}, {"a.txt"}, 3}},
         {"a package is one folder and is not entered",
          [](TreeBuilder& t) {
              t.folder("Tool.app");
              t.folder("Tool.app/Contents");
              t.file("Tool.app/Contents/binary", 5000);
          },
-         Expected{0, 1, 0, 1, {{1, {0, 1, 0}}}, {}, {}}},
+         Expected{0, 1, 0, 1, {{1, {0, 1, 0}}}, {}, {}, 1}},
         {"a lone empty subfolder",
          [](TreeBuilder& t) { t.folder("empty"); },
-         Expected{0, 1, 0, 1, {{1, {0, 1, 0}}}, {}, {}}},
+         Expected{0, 1, 0, 1, {{1, {0, 1, 0}}}, {}, {}, 1}},
         {"upper-case extensions, no extension and odd extensions",
          [](TreeBuilder& t) {
              t.file("Report.PDF", 30);
@@ -205,10 +220,13 @@ const std::vector<TreeCase>& treeCases()
              t.file("a.", 10);
              t.file("notes.TXT ", 5);
              t.file("x.md\n", 4);
+             t.file("archive.tar.gz", 8);
+             t.file("shot.\tPNG ", 6);
+             t.file(".json", 1000);  // only an extension: hidden
          },
-         Expected{5, 0, 69, 1, {{1, {5, 0, 69}}},
-                  {{"pdf", {1, 30}}, {"", {2, 30}}, {"txt ", {1, 5}}, {"md\n", {1, 4}}},
-                  {"Report.PDF", "README", "a.", "notes.TXT ", "x.md\n"}}},
+         Expected{7, 0, 83, 1, {{1, {7, 0, 83}}},
+                  {{"pdf", {1, 30}}, {"", {2, 30}}, {"txt ", {1, 5}}, {"md\n", {1, 4}}, {"gz", {1, 8}}, {"\tpng ", {1, 6}}},
+                  {"Report.PDF", "README", "a.", "archive.tar.gz", "shot.\tPNG ", "notes.TXT ", "x.md\n"}, 7}},
         {"names with spaces, commas, quotes, line feeds and non-UTF-8 bytes",
          [](TreeBuilder& t) {
              t.folder(" dir with spaces ");
@@ -219,7 +237,7 @@ const std::vector<TreeCase>& treeCases()
              t.file("bad\xff\xfe/in\xe9.txt", 4);
          },
          Expected{4, 2, 10, 2, {{1, {2, 2, 3}}, {2, {2, 0, 7}}}, {{"csv", {1, 3}}, {"json", {1, 2}}, {"txt", {2, 5}}},
-                  {text("in\xe9.txt"), "a,b.csv", "quote\"d.json", "line\nfeed.txt"}}},
+                  {text("in\xe9.txt"), "a,b.csv", "quote\"d.json", "line\nfeed.txt"}, 6}},
         {"255-byte names, a leading dash, tabs, carriage returns, NFC and NFD forms of one name",
          [](TreeBuilder& t) {
              t.file(std::string(251, 'n') + ".txt", 6);
@@ -230,25 +248,26 @@ const std::vector<TreeCase>& treeCases()
          },
          Expected{5, 0, 20, 1, {{1, {5, 0, 20}}}, {{"txt", {1, 6}}, {"", {1, 5}}, {"csv", {1, 4}}, {"md", {2, 5}}},
                   {QString::fromStdString(std::string(251, 'n') + ".txt"), "-rf", "tab\there\r.csv",
-                   QString::fromUtf8("caf\xc3\xa9.md"), QString::fromUtf8("cafe\xcc\x81.md")}}},
+                   QString::fromUtf8("caf\xc3\xa9.md"), QString::fromUtf8("cafe\xcc\x81.md")}, 5}},
         {"hard links count once per name",
          [](TreeBuilder& t) {
              t.file("one.bin", 100);
              ASSERT_EQ(::link(t.at("one.bin").c_str(), t.at("two.bin").c_str()), 0);
          },
-         Expected{2, 0, 200, 1, {{1, {2, 0, 200}}}, {{"bin", {2, 200}}}, {"one.bin", "two.bin"}}},
+         Expected{2, 0, 200, 1, {{1, {2, 0, 200}}}, {{"bin", {2, 200}}}, {"one.bin", "two.bin"}, 2}},
         {"a chain deeper than PATH_MAX",
          [](TreeBuilder& t) { chainOfLongNames(t, 30); },
-         Expected{1, 30, 5, 31, {}, {{"txt", {1, 5}}}, {"leaf.txt"}}},
-        {"a FIFO is examined, never opened",
+         Expected{1, 30, 5, 31, {}, {{"txt", {1, 5}}}, {"leaf.txt"}, 31}},
+        {"a FIFO and a socket are examined, never opened",
          [](TreeBuilder& t) {
              t.fifo("pipe");
+             t.socket("sock");
              t.file("b.log", 9);
          },
-         Expected{2, 0, 9, 1, {{1, {2, 0, 9}}}, {{"", {1, 0}}, {"log", {1, 9}}}, {"b.log", "pipe"}}},
+         Expected{3, 0, 9, 1, {{1, {3, 0, 9}}}, {{"", {2, 0}}, {"log", {1, 9}}}, {"b.log", "pipe", "sock"}, 3}},
         {"a sparse file counts its logical size",
          [](TreeBuilder& t) { t.file("disk.img", qint64(1) << 40, true); },
-         Expected{1, 0, qint64(1) << 40, 1, {{1, {1, 0, qint64(1) << 40}}}, {{"img", {1, qint64(1) << 40}}}, {"disk.img"}}},
+         Expected{1, 0, qint64(1) << 40, 1, {{1, {1, 0, qint64(1) << 40}}}, {{"img", {1, qint64(1) << 40}}}, {"disk.img"}, 1}},
         {"equal sizes keep the order they were found in",
          [](TreeBuilder& t) {
              t.file("c.bin", 5);
@@ -259,7 +278,7 @@ const std::vector<TreeCase>& treeCases()
              t.file("e.bin", 6);
          },
          Expected{5, 1, 26, 2, {{1, {4, 1, 21}}, {2, {1, 0, 5}}}, {{"bin", {5, 26}}},
-                  {"e.bin", "a.bin", "b.bin", "c.bin", "z.bin"}}},
+                  {"e.bin", "a.bin", "b.bin", "c.bin", "z.bin"}, 6}},
     };
     return cases;
 }
@@ -284,13 +303,17 @@ TEST(FileSystemScanner, AwkwardTrees)
             continue;
         }
         const Expected& x = *c.expected;
-        const AnalysisResult r = scanWith(tree.root(), 2);
+        FileSystemScanner::Options options;
+        options.threads = 2;
+        FileSystemScanner scanner(options);
+        const AnalysisResult r = scanner.scan(text(tree.root()));
         EXPECT_EQ(r.rootPath, text(tree.root()));
         EXPECT_EQ(r.rootName, "root");
         EXPECT_EQ(r.fileCount, x.files);
         EXPECT_EQ(r.folderCount, x.folders);
         EXPECT_EQ(r.totalSize, x.bytes);
         EXPECT_EQ(r.maxDepth, x.maxDepth);
+        EXPECT_EQ(scanner.currentProgress()->estimatedTotalFiles, x.estimate);  // links and all
         if (!x.depths.empty() || x.files + x.folders == 0) {
             EXPECT_EQ(r.depthDistribution, x.depths);
         }
@@ -301,6 +324,8 @@ TEST(FileSystemScanner, AwkwardTrees)
             QString lookup = stats.ext;  // the lookup trims spaces and tabs, never line breaks
             while (lookup.endsWith(' ') || lookup.endsWith('\t'))
                 lookup.chop(1);
+            while (lookup.startsWith(' ') || lookup.startsWith('\t'))
+                lookup.remove(0, 1);
             EXPECT_EQ(stats.category, categoryForKey(lookup)) << stats.ext.toStdString();
             extensions[key] = {stats.fileCount, stats.totalSize};
         }
@@ -329,8 +354,10 @@ TEST(FileSystemScanner, FileRecordsCarryPathDepthExtensionCategoryAndDate)
     tree.mtime("Docs/Report.PDF", 1700000000);
     tree.file("top", 3);
     tree.file("notes.txt\t", 2);
+    tree.file("shot. PNG\t", 1);
+    tree.file("page.md\n", 0);
     const AnalysisResult r = scanWith(tree.root(), 3);
-    ASSERT_EQ(r.largestFiles.size(), 3u);
+    ASSERT_EQ(r.largestFiles.size(), 5u);
     const FileInfo& pdf = r.largestFiles[0];
     EXPECT_EQ(pdf.path, text(tree.at("Docs/Report.PDF")));
     EXPECT_EQ(pdf.name, "Report.PDF");
@@ -342,7 +369,13 @@ TEST(FileSystemScanner, FileRecordsCarryPathDepthExtensionCategoryAndDate)
     EXPECT_EQ(r.largestFiles[1].fileExtension, "");
     EXPECT_EQ(r.largestFiles[1].category, FileCategory::other);
     EXPECT_EQ(r.largestFiles[2].fileExtension, "txt\t");  // stored untrimmed
-    EXPECT_EQ(r.largestFiles[2].category, categoryForKey(u"txt"));
+    EXPECT_EQ(r.largestFiles[2].category, FileCategory::documents);
+    // Spaces and tabs at either end are trimmed for the category only; a line feed is not.
+    EXPECT_EQ(r.largestFiles[3].fileExtension, " png\t");
+    EXPECT_EQ(r.largestFiles[3].category, FileCategory::images);
+    EXPECT_EQ(r.extensionStats.at(" png\t").category, FileCategory::images);
+    EXPECT_EQ(r.largestFiles[4].fileExtension, "md\n");
+    EXPECT_EQ(r.largestFiles[4].category, FileCategory::other);
     EXPECT_NE(r.largestFiles[0].id, r.largestFiles[1].id);
     const auto other = std::find_if(r.categoryBreakdown.begin(), r.categoryBreakdown.end(),
                                     [](const CategoryStats& c) { return c.category == FileCategory::other; });
@@ -366,6 +399,45 @@ TEST(FileSystemScanner, KeepsTheHundredLargestOf250)
         EXPECT_EQ(r.largestFiles[i].size, 250 - qint64(i));
     EXPECT_EQ(r.fileCount, 250);
     EXPECT_EQ(r.totalSize, 250 * 251 / 2);
+}
+
+TEST(FileSystemScanner, EqualSizesKeepTheOrderTheyWereFoundInAcrossTheCuts)
+{
+    // 300 files found in name order; most of one size, every seventh larger,
+    // the last the largest: the buffer is cut twice among equal sizes.
+    TreeBuilder tree;
+    std::vector<std::pair<QString, qint64>> files;
+    for (int i = 0; i < 300; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "n%03d", i);
+        const qint64 size = i == 299 ? 30 : (i % 7 == 3 ? 20 : 10);
+        tree.file(name, size);
+        files.emplace_back(QString::fromLatin1(name), size);
+    }
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<QString> expected;
+    for (size_t i = 0; i < 100; ++i)
+        expected.push_back(files[i].first);
+    const AnalysisResult r = scanWith(tree.root(), 4);
+    EXPECT_EQ(largestNames(r), expected);
+    EXPECT_EQ(expected.front(), "n299");
+    EXPECT_EQ(expected.back(), "n064");  // 43 of size 20, then the first 56 of size 10
+}
+
+TEST(FileSystemScanner, CategoriesOfEqualSizeKeepTheCategoryOrder)
+{
+    TreeBuilder tree;
+    tree.file("a.txt", 5);  // documents, found first
+    tree.file("b.zip", 5);  // archives
+    tree.file("c.png", 5);  // images
+    tree.file("d.mp3", 9);  // audio
+    tree.file("e.ttf", 1);  // fonts
+    const AnalysisResult r = scanWith(tree.root(), 2);
+    std::vector<FileCategory> order;
+    for (const CategoryStats& c : r.categoryBreakdown)
+        order.push_back(c.category);
+    EXPECT_EQ(order, (std::vector<FileCategory>{FileCategory::audio, FileCategory::images, FileCategory::documents,
+                                                FileCategory::archives, FileCategory::fonts}));
 }
 
 TEST(FileSystemScanner, SizesSaturateAndOutOfRangeDatesBecomeTheDistantPast)
