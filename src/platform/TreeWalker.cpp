@@ -312,7 +312,7 @@ private:
             WalkEntry& out = block->entries()[i];
             std::memcpy(names + offset, listing.cName(i), size_t(e.nameLength) + 1);
             out.nameOffset = std::uint32_t(offset);
-            out.nameLength = std::uint8_t(std::min<std::uint16_t>(e.nameLength, 255));
+            out.nameLength = e.nameLength;
             offset += size_t(e.nameLength) + 1;
             out.flags = 0;
             out.resolved = 1;

@@ -38,7 +38,9 @@ struct WalkEntry {
     // entry has none or it lies outside the years 0001 to 9999.
     std::int64_t mtimeMs;
     std::uint32_t nameOffset;
-    std::uint8_t nameLength;
+    // Bytes of the name: Linux folders hold up to 255, but a file system that
+    // stores names as UTF-16 (NTFS, exFAT) hands out longer UTF-8 names.
+    std::uint16_t nameLength;
     std::uint8_t flags;
     // While a walk runs: 0 for a folder whose own reading has not finished
     // yet (its flags, attributes and block may still change), else 1. Read

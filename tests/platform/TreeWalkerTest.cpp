@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -195,4 +196,23 @@ TEST(TreeWalker, ChainTenThousandFoldersDeep)
     ASSERT_NE(lastBlock, nullptr);
     EXPECT_EQ(tree.path(lastBlock, 0).size(), base.size() + 2 * 10000);
     testsupport::removeTree(QString::fromStdString(base));
+}
+
+TEST(WalkedTree, KeepsNamesLongerThan255Bytes)
+{
+    // 150 characters of three UTF-8 bytes each: a name NTFS or exFAT can hold,
+    // though a Linux file system of its own cannot.
+    std::string longName;
+    for (int i = 0; i < 150; ++i)
+        longName += "\xe4\xb8\x80";
+    longName += ".mkv";
+    WalkBlock* block = WalkBlock::allocate(1, longName.size() + 1);
+    WalkEntry& entry = block->entries()[0];
+    entry = WalkEntry{};
+    entry.nameOffset = 0;
+    entry.nameLength = decltype(entry.nameLength)(longName.size());
+    std::memcpy(const_cast<char*>(block->names()), longName.c_str(), longName.size() + 1);
+    EXPECT_EQ(block->name(0), longName);
+    EXPECT_EQ(WalkedTree::pathOf("/media/disk", block, 0), "/media/disk/" + longName);
+    WalkBlock::release(block);
 }
