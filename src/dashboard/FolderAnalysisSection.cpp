@@ -178,7 +178,12 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     connect(m_cancelButton, &QPushButton::clicked, this, &FolderAnalysisSection::cancelBuild);
     header->addTrailing(m_cancelButton);
 
-    m_waitSpinner = new Spinner(24, card);
+    // Before the first progress: a spinner with the default padding around it.
+    auto* waiting = new QWidget(card);
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    waitingLayout->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
+    m_waitSpinner = new Spinner(24, waiting);
+    waitingLayout->addWidget(m_waitSpinner, 0, Qt::AlignHCenter);
 
     m_details = new QWidget(card);
     auto* details = new QVBoxLayout(m_details);
@@ -233,7 +238,7 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     details->addWidget(stats);
 
     card->contentLayout()->addWidget(header);
-    card->contentLayout()->addWidget(m_waitSpinner, 0, Qt::AlignHCenter);
+    card->contentLayout()->addWidget(waiting);
     card->contentLayout()->addWidget(m_details);
     return card;
 }
@@ -368,7 +373,7 @@ void FolderAnalysisSection::refreshProgress()
 
 void FolderAnalysisSection::showProgress(const std::optional<FolderTreeProgress>& progress, const QDateTime& now)
 {
-    m_waitSpinner->setVisible(!progress);
+    m_waitSpinner->parentWidget()->setVisible(!progress);
     m_details->setVisible(progress.has_value());
     if (!progress)
         return;
@@ -399,6 +404,8 @@ QStringList FolderAnalysisSection::progressTexts() const
 }
 
 bool FolderAnalysisSection::isProgressBarShown() const { return !m_bar->isHidden() && !m_details->isHidden(); }
+
+QWidget* FolderAnalysisSection::waitingSpinner() const { return m_waitSpinner; }
 
 double FolderAnalysisSection::progressBarFraction() const { return m_bar->fraction(); }
 

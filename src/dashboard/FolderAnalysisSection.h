@@ -77,6 +77,8 @@ public:
     // elapsed, remaining (empty when hidden), current item.
     QStringList progressTexts() const;
     bool isProgressBarShown() const;
+    // The spinner shown until a build's first progress.
+    QWidget* waitingSpinner() const;
     double progressBarFraction() const;
 
 signals:

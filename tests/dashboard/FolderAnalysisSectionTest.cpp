@@ -1,5 +1,6 @@
 #include "dashboard/FolderAnalysisSection.h"
 
+#include "dashboard/CardHeader.h"
 #include "dashboard/FolderBarChartView.h"
 #include "dashboard/FolderTreeMapView.h"
 #include "model/Formatting.h"
@@ -7,6 +8,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,6 +256,31 @@ TEST(FolderAnalysisSection, ATreeBuiltForAnotherResultIsDropped)
     EXPECT_EQ(delivered, 0);
     EXPECT_FALSE(section.isLoading());
     EXPECT_EQ(section.presentation(), Presentation::prompt);
+}
+
+TEST(FolderAnalysisSection, BeforeTheFirstProgressThePanelShowsAPaddedSpinner)
+{
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.resize(800, 400);
+    section.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+    // The build waits at its start until the section cancels it on the way out.
+    service.setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
+        while (!cancelled.load())
+            QThread::msleep(1);
+    });
+    section.buildTreemap();
+    section.showProgress(std::nullopt, QDateTime::currentDateTimeUtc());
+    QCoreApplication::processEvents();
+    QWidget* spinner = section.waitingSpinner();
+    ASSERT_TRUE(spinner->isVisibleTo(&section));
+    EXPECT_FALSE(section.isProgressBarShown());
+    // The default padding (16) lies around the spinner, past the panel's spacing of 20 below its header.
+    QWidget* panel = section.progressPanel();
+    const CardHeader* header = panel->findChild<CardHeader*>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(spinner->mapTo(panel, QPoint(0, 0)).y() - header->geometry().bottom() - 1, 20 + 16);
 }
 
 TEST(FolderAnalysisSection, ProgressPanelFollowsThePhases)

@@ -191,6 +191,34 @@ const SnapshotRegistrar folderProgress(
          section->showProgress(p, fixtures::referenceNow().addMSecs(3200));
      }});
 
+// A build whose first progress has not arrived on a builder that holds none: the spinner.
+const SnapshotRegistrar folderWaiting({QStringLiteral("dashboard-folder-analysis-progress-waiting.png"), {900, 260},
+                                       [] { return folderAnalysis(false); },
+                                       [](QWidget& w) {
+                                           parkPointer(w);
+                                           holdBuilds(w);
+                                           auto* section = find<FolderAnalysisSection>(w);
+                                           section->buildTreemap();
+                                           section->showProgress(std::nullopt, fixtures::referenceNow());
+                                       }});
+
+// The first stage: items counted so far, no bar and no percent.
+const SnapshotRegistrar folderEnumerating(
+    {QStringLiteral("dashboard-folder-analysis-progress-enumerating.png"), {900, 300},
+     [] { return folderAnalysis(false); },
+     [](QWidget& w) {
+         parkPointer(w);
+         holdBuilds(w);
+         auto* section = find<FolderAnalysisSection>(w);
+         section->buildTreemap();
+         FolderTreeProgress p;
+         p.phase = FolderTreeProgress::Phase::enumerating;
+         p.processedItems = 5321;
+         p.currentFolder = QStringLiteral("5,321 items (812 folders)");
+         p.startTime = fixtures::referenceNow();
+         section->showProgress(p, fixtures::referenceNow().addMSecs(1400));
+     }});
+
 // The prompt again after a build that failed.
 const SnapshotRegistrar folderError(
     {QStringLiteral("dashboard-folder-analysis-prompt-error.png"), {900, 260}, [] { return folderAnalysis(false); },
