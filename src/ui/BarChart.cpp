@@ -255,7 +255,7 @@ QString BarChart::valueText(double value) const
 double BarChart::categoryLabelWidth() const
 {
     const QFontMetricsF fm(labelFont());
-    const double symbol = QFontMetricsF(axisFont()).height();
+    const double symbol = Symbols::pixelSizeFor(axisFont());
     double widest = 0;
     for (const Bar& b : m_bars) {
         double w = fm.horizontalAdvance(b.label);
@@ -382,7 +382,7 @@ void BarChart::paintEvent(QPaintEvent*)
     const QFontMetricsF labelFm(labels);
     const QFont annotations = annotationFont();
     const QFontMetricsF annotationFm(annotations);
-    const double symbolSize = axisFm.height();
+    const double symbolSize = Symbols::pixelSizeFor(axis);  // a symbol in the caption 2 size
     int stride = 1;
     if (!horizontal && count > 0) {
         double widest = 0;
