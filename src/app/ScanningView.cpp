@@ -543,8 +543,12 @@ void ScanningView::showEvent(QShowEvent* event)
 void ScanningView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_left = true;
-    m_updateTimer->stop();
     m_frameTimer->stop();
+    // A minimised window still shows the screen: the rates go on counting one
+    // second at a time, so the first tick after the window comes back does
+    // not report the gain of the whole time away as one second's.
+    if (event->spontaneous())
+        return;
+    m_left = true;
+    m_updateTimer->stop();
 }

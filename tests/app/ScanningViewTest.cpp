@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -292,4 +293,19 @@ TEST_F(ScanningViewTest, TimerRunsOnlyWhileShownAndStateStartsAfresh)
     EXPECT_TRUE(view->viewState().activityLog().empty());
     EXPECT_EQ(view->viewState().filesPerSecond(), 0);
     EXPECT_EQ(part<ActivityLogView>("activityLog")->countText(), "0 entries");
+}
+
+TEST_F(ScanningViewTest, TimerKeepsTickingWhileTheWindowIsMinimised)
+{
+    feed(progress(ScanPhase::scanning, 5, 1, QStringLiteral("/r/x")));
+    // What the window system sends when the window is minimised, then restored.
+    QHideEvent hidden;
+    QSpontaneKeyEvent::setSpontaneous(&hidden);
+    qApp->notify(view.get(), &hidden);
+    EXPECT_TRUE(view->isTimerRunning());
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    qApp->notify(view.get(), &restored);
+    EXPECT_TRUE(view->isTimerRunning());
+    EXPECT_EQ(view->viewState().activityLog().size(), 1u);  // the screen's own state stays
 }
