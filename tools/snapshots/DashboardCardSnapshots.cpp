@@ -171,35 +171,45 @@ void holdBuilds(QWidget& w)
     });
 }
 
+// Starts a build that waits until the scene goes, with the pointer parked.
+FolderAnalysisSection& startHeldBuild(QWidget& w)
+{
+    parkPointer(w);
+    holdBuilds(w);
+    auto* section = find<FolderAnalysisSection>(w);
+    section->buildTreemap();
+    return *section;
+}
+
+// Draws the progress panel for a build that started at the reference time, as seen `elapsedMs` later.
+void showBuildProgress(FolderAnalysisSection& section, FolderTreeProgress::Phase phase, qint64 total,
+                       qint64 processed, const QString& current, int elapsedMs)
+{
+    FolderTreeProgress p;
+    p.phase = phase;
+    p.totalItems = total;
+    p.processedItems = processed;
+    p.currentFolder = current;
+    p.startTime = fixtures::referenceNow();
+    section.showProgress(p, fixtures::referenceNow().addMSecs(elapsedMs));
+}
+
 const SnapshotRegistrar folderPrompt({QStringLiteral("dashboard-folder-analysis-prompt.png"), {900, 260},
                                       [] { return folderAnalysis(false); }, parkPointer});
 
 // A build well into its second stage, 40 of 120 folders done, seen 3.2 s after it started.
-const SnapshotRegistrar folderProgress(
-    {QStringLiteral("dashboard-folder-analysis-progress.png"), {900, 300}, [] { return folderAnalysis(false); },
-     [](QWidget& w) {
-         parkPointer(w);
-         holdBuilds(w);
-         auto* section = find<FolderAnalysisSection>(w);
-         section->buildTreemap();
-         FolderTreeProgress p;
-         p.phase = FolderTreeProgress::Phase::building;
-         p.totalItems = 120;
-         p.processedItems = 40;
-         p.currentFolder = QStringLiteral("node_modules");
-         p.startTime = fixtures::referenceNow();
-         section->showProgress(p, fixtures::referenceNow().addMSecs(3200));
-     }});
+const SnapshotRegistrar folderProgress({QStringLiteral("dashboard-folder-analysis-progress.png"), {900, 300},
+                                        [] { return folderAnalysis(false); },
+                                        [](QWidget& w) {
+                                            showBuildProgress(startHeldBuild(w), FolderTreeProgress::Phase::building,
+                                                              120, 40, QStringLiteral("node_modules"), 3200);
+                                        }});
 
 // A build whose first progress has not arrived on a builder that holds none: the spinner.
 const SnapshotRegistrar folderWaiting({QStringLiteral("dashboard-folder-analysis-progress-waiting.png"), {900, 260},
                                        [] { return folderAnalysis(false); },
                                        [](QWidget& w) {
-                                           parkPointer(w);
-                                           holdBuilds(w);
-                                           auto* section = find<FolderAnalysisSection>(w);
-                                           section->buildTreemap();
-                                           section->showProgress(std::nullopt, fixtures::referenceNow());
+                                           startHeldBuild(w).showProgress(std::nullopt, fixtures::referenceNow());
                                        }});
 
 // The first stage: items counted so far, no bar and no percent.
@@ -207,31 +217,20 @@ const SnapshotRegistrar folderEnumerating(
     {QStringLiteral("dashboard-folder-analysis-progress-enumerating.png"), {900, 300},
      [] { return folderAnalysis(false); },
      [](QWidget& w) {
-         parkPointer(w);
-         holdBuilds(w);
-         auto* section = find<FolderAnalysisSection>(w);
-         section->buildTreemap();
-         FolderTreeProgress p;
-         p.phase = FolderTreeProgress::Phase::enumerating;
-         p.processedItems = 5321;
-         p.currentFolder = QStringLiteral("5,321 items (812 folders)");
-         p.startTime = fixtures::referenceNow();
-         section->showProgress(p, fixtures::referenceNow().addMSecs(1400));
+         showBuildProgress(startHeldBuild(w), FolderTreeProgress::Phase::enumerating, 0, 5321,
+                           QStringLiteral("5,321 items (812 folders)"), 1400);
      }});
 
 // The prompt again after a build that failed.
-const SnapshotRegistrar folderError(
-    {QStringLiteral("dashboard-folder-analysis-prompt-error.png"), {900, 260}, [] { return folderAnalysis(false); },
-     [](QWidget& w) {
-         parkPointer(w);
-         holdBuilds(w);
-         auto* section = find<FolderAnalysisSection>(w);
-         section->buildTreemap();
-         FolderTreeService::Outcome failed;
-         failed.generation = section->buildGeneration();
-         failed.error = FolderTreeError::accessDenied(QStringLiteral("/home/ada/Projects"));
-         section->handleBuildOutcome(failed);
-     }});
+const SnapshotRegistrar folderError({QStringLiteral("dashboard-folder-analysis-prompt-error.png"), {900, 260},
+                                     [] { return folderAnalysis(false); },
+                                     [](QWidget& w) {
+                                         FolderAnalysisSection& section = startHeldBuild(w);
+                                         FolderTreeService::Outcome failed;
+                                         failed.generation = section.buildGeneration();
+                                         failed.error = FolderTreeError::accessDenied(QStringLiteral("/home/ada/Projects"));
+                                         section.handleBuildOutcome(failed);
+                                     }});
 
 const SnapshotRegistrar folderTree({QStringLiteral("dashboard-folder-analysis-tree.png"), {1000, 620},
                                     [] { return folderAnalysis(true); }, parkPointer});
