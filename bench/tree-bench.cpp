@@ -3,6 +3,8 @@
 // it found, the wall time of the whole build (tree assembled), the time of
 // each stage and the peak resident memory. --json writes the root FolderInfo
 // in the stored JSON form.
+#include "BenchSupport.h"
+
 #include "model/Error.h"
 #include "services/FolderTreeBuilder.h"
 #include "services/PersistenceService.h"
@@ -12,40 +14,16 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
-
-namespace {
-
-int usage()
-{
-    std::fprintf(stderr, "usage: tree-bench DIR [--threads N] [--json FILE]\n");
-    return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const char* dir = nullptr;
-    const char* jsonPath = nullptr;
-    int threads = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
-            threads = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc)
-            jsonPath = argv[++i];
-        else if (!dir && argv[i][0] != '-')
-            dir = argv[i];
-        else
-            return usage();
-    }
-    if (!dir)
-        return usage();
+    const std::optional<bench::Arguments> args = bench::parseArguments(argc, argv, "tree-bench");
+    if (!args)
+        return 2;
+    const int threads = args->threads;
 
     using Clock = std::chrono::steady_clock;
     std::vector<std::pair<FolderTreeProgress::Phase, Clock::time_point>> stages;
@@ -53,7 +31,7 @@ int main(int argc, char** argv)
     FolderTreeBuilder::Hooks hooks;
     hooks.publish = [&](const FolderTreeProgress&) { ++publications; };
     hooks.stageStarted = [&](FolderTreeProgress::Phase p) { stages.emplace_back(p, Clock::now()); };
-    FolderTreeBuilder builder(QFile::decodeName(dir), QDateTime::currentDateTimeUtc(),
+    FolderTreeBuilder builder(QFile::decodeName(args->dir), QDateTime::currentDateTimeUtc(),
                               std::make_shared<std::atomic<bool>>(false), hooks, threads);
 
     const auto start = Clock::now();
@@ -66,8 +44,6 @@ int main(int argc, char** argv)
     }
     const auto end = Clock::now();
     const double seconds = std::chrono::duration<double>(end - start).count();
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
 
     std::printf("folders  %lld\n", static_cast<long long>(builder.folderCount()));
     std::printf("processed %lld\n", static_cast<long long>(builder.processedCount()));
@@ -76,21 +52,17 @@ int main(int argc, char** argv)
     std::printf("published %lld\n", static_cast<long long>(publications));
     std::printf("threads  %d\n", threads > 0 ? threads : 0);
     std::printf("seconds  %.3f\n", seconds);
-    std::printf("peak_rss_mb %.1f\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("peak_rss_mb %.1f\n", bench::peakRssMb());
     stages.emplace_back(FolderTreeProgress::Phase::complete, end);
     for (size_t i = 0; i + 1 < stages.size(); ++i) {
         const double s = std::chrono::duration<double>(stages[i + 1].second - stages[i].second).count();
         std::printf("stage %-20s %.3f\n", qPrintable(rawValue(stages[i].first)), s);
     }
 
-    if (jsonPath) {
+    if (args->jsonPath) {
         try {
-            const QByteArray json = PersistenceService::makeEncoder().encode(tree);
-            QFile out(QFile::decodeName(jsonPath));
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(json) != json.size()) {
-                std::fprintf(stderr, "tree-bench: cannot write %s\n", jsonPath);
+            if (!bench::writeOutput(args->jsonPath, PersistenceService::makeEncoder().encode(tree), "tree-bench"))
                 return 1;
-            }
         } catch (const Error& e) {
             std::fprintf(stderr, "tree-bench: %s\n", e.what());
             return 1;
