@@ -33,15 +33,15 @@ inline void makeParents(const QByteArray& path)
     }
 }
 
-// Builds entries below `root`, one per line of `spec`, in any bytes:
+// Builds entries below `root`, one per line of `entries`, in any bytes:
 //   "a/b/"        a folder (and its parents)
 //   "a/f=120"     a file of 120 bytes
 //   "a/l -> t"    a symbolic link to t
 //   "a/p|"        a FIFO
 //   "a/s="        a socket
-inline void makeTree(const QByteArray& root, const std::vector<std::string>& spec)
+inline void makeTree(const QByteArray& root, const std::vector<std::string>& entries)
 {
-    for (const std::string& line : spec) {
+    for (const std::string& line : entries) {
         const QByteArray text = QByteArray::fromStdString(line);
         const qsizetype arrow = text.indexOf(" -> ");
         if (arrow >= 0) {

@@ -94,7 +94,7 @@ TEST_F(FolderTreeTrees, SmallTrees)
 {
     struct Case {
         const char* what;
-        std::vector<std::string> spec;
+        std::vector<std::string> entries;
         const char* tree;
         qint64 folders;  // N, found below the root
         qint64 items;    // the enumeration's last count
@@ -131,7 +131,7 @@ TEST_F(FolderTreeTrees, SmallTrees)
         SCOPED_TRACE(c.what);
         foldertree::ScratchDir dir;
         ASSERT_TRUE(dir.isValid());
-        makeTree(dir.bytes(), c.spec);
+        makeTree(dir.bytes(), c.entries);
         const Build b = buildTree(dir.path());
         EXPECT_EQ(render(b.tree), QString::fromUtf8(c.tree));
         EXPECT_EQ(b.folderCount, c.folders);
@@ -188,12 +188,12 @@ TEST_F(FolderTreeTrees, RootWithoutSubfoldersPublishesEachStep)
 TEST_F(FolderTreeTrees, FourHundredFoldersPublishEverySecondOne)
 {
     // 20 folders of 19 subfolders each: N = 400, so the update interval is 2.
-    std::vector<std::string> spec;
+    std::vector<std::string> entries;
     for (int g = 0; g < 20; ++g) {
         for (int s = 0; s < 19; ++s)
-            spec.push_back(QStringLiteral("g%1/s%2/f=1").arg(g, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')).toStdString());
+            entries.push_back(QStringLiteral("g%1/s%2/f=1").arg(g, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')).toStdString());
     }
-    makeTree(bytes(root()), spec);
+    makeTree(bytes(root()), entries);
     const Build b = buildTree(root());
     EXPECT_EQ(b.folderCount, 400);
     const QStringList counts = buildingCounts(b);
@@ -258,12 +258,12 @@ TEST_F(FolderTreeTrees, KernelVirtualMountIsAFolderThatIsNotEntered)
 TEST_F(FolderTreeTrees, CountsInTextsAreGrouped)
 {
     // 40 folders of 24 empty subfolders each and one file: N = 1000, so the update interval is 5.
-    std::vector<std::string> spec{"f=1"};
+    std::vector<std::string> entries{"f=1"};
     for (int g = 0; g < 40; ++g) {
         for (int s = 0; s < 24; ++s)
-            spec.push_back(QStringLiteral("g%1/s%2/").arg(g, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')).toStdString());
+            entries.push_back(QStringLiteral("g%1/s%2/").arg(g, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')).toStdString());
     }
-    makeTree(bytes(root()), spec);
+    makeTree(bytes(root()), entries);
     const Build b = buildTree(root());
     const FolderTreeProgress* endOfEnumeration = lastEnumerating(b);
     ASSERT_NE(endOfEnumeration, nullptr);
@@ -450,7 +450,7 @@ TEST(FolderInfoDepth, CopiedAssignedAndDestroyedOnASmallStack)
 TEST_F(FolderTreeTrees, SameTreeWhateverTheThreadCount)
 {
     // A few hundred folders of uneven width, with equal sizes to tie the sort.
-    std::vector<std::string> spec;
+    std::vector<std::string> entries;
     quint32 state = 12345;
     const auto next = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
     std::vector<QString> folders{QString()};
@@ -458,11 +458,11 @@ TEST_F(FolderTreeTrees, SameTreeWhateverTheThreadCount)
         const QString parent = folders[next() % folders.size()];
         const QString folder = parent + QStringLiteral("/d") + QString::number(next() % 50);
         folders.push_back(folder);
-        spec.push_back((folder.mid(1) + QStringLiteral("/f") + QString::number(i) + QLatin1Char('=') +
+        entries.push_back((folder.mid(1) + QStringLiteral("/f") + QString::number(i) + QLatin1Char('=') +
                         QString::number(next() % 4 * 100))
                            .toStdString());
     }
-    makeTree(bytes(root()), spec);
+    makeTree(bytes(root()), entries);
     const Build first = buildTree(root(), 1);
     const QString reference = render(first.tree, true);
     EXPECT_GT(reference.count(QLatin1Char('<')), 100);
