@@ -3,7 +3,8 @@
 #
 #   bench/compare.sh [TREE_DIR] [--runs N] [--no-cold] [--build DIR]
 #
-# TREE_DIR (default /work/bench-tree, keep it outside the repository) gets a
+# TREE_DIR (default corvellian-bench-tree under the system temporary folder,
+# $TMPDIR or /tmp; keep it outside the repository) gets a
 # 1,000,000-file tree from gentree.py once; later runs reuse it. Warm runs
 # come after one untimed run of each tool; rounds alternate the tools and the
 # best of N rounds (default 3) counts.
@@ -13,7 +14,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-tree=/work/bench-tree
+tree="${TMPDIR:-/tmp}/corvellian-bench-tree"
 runs=3
 cold=1
 build="$repo/build"
@@ -35,7 +36,10 @@ fi
 cmake --build "$build" --target scan-bench >/dev/null
 
 gentree="$repo/../shared/bench/gentree.py"
-[[ -f "$gentree" ]] || gentree=/work/shared/bench/gentree.py
+if [[ ! -f "$gentree" ]]; then
+  echo "compare.sh: gentree.py not found at $gentree (the shared folder beside the project)" >&2
+  exit 2
+fi
 # gentree writes the bottom of its deep chain last: its presence marks a finished tree.
 bottom="$tree$(printf '/deep%d' $(seq 0 24))/bottom.txt"
 if [[ ! -f "$bottom" ]]; then
