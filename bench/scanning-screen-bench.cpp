@@ -1,7 +1,7 @@
 // Runs a real scan of DIR with the scanning screen shown (animations on) and
 // reports the GUI thread's CPU time against the wall time of the scan.
-#include "app/AppState.h"
-#include "app/ScanningView.h"
+#include "state/AppState.h"
+#include "scanning/ScanningView.h"
 #include "services/FileSystemScanner.h"
 #include "services/PersistenceService.h"
 #include "ui/AnimationSwitch.h"

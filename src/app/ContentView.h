@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppView.h"
+#include "state/AppView.h"
 #include "model/Error.h"
 
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "app/CorvellianspurApp.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "app/FolderPicker.h"
-#include "app/HelpWindow.h"
+#include "help/HelpWindow.h"
 #include "app/MainWindow.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HelpWindow.h"
+#include "help/HelpWindow.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/DropOverlay.h"
 
-#include "app/AccentColor.h"
+#include "ui/AccentColor.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Theme.h"

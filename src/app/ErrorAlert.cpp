@@ -1,6 +1,6 @@
 #include "app/ErrorAlert.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "ui/DisplaySafe.h"
 #include "ui/Theme.h"
 

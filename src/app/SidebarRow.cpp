@@ -1,6 +1,6 @@
 #include "app/SidebarRow.h"
 
-#include "app/AccentColor.h"
+#include "ui/AccentColor.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 

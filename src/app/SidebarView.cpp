@@ -1,6 +1,6 @@
 #include "app/SidebarView.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "app/RecentScanRow.h"
 #include "app/SidebarRow.h"
 #include "ui/Theme.h"

@@ -1,6 +1,6 @@
 #include "history/HistoryModel.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "history/LocalizedText.h"
 
 #include <QCollator>

@@ -1,6 +1,6 @@
 #include "history/HistoryView.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "model/Formatting.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "ShellHarness.h"
+#include "support/ShellHarness.h"
 
 #include "app/ContentView.h"
 #include "app/CorvellianspurApp.h"
-#include "app/HelpWindow.h"
+#include "help/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "help/HelpView.h"
 

@@ -1,6 +1,6 @@
 #include "dashboard/DashboardView.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "dashboard/CategoryChartView.h"
 #include "dashboard/CategorySelection.h"
 #include "dashboard/DepthChartView.h"

@@ -1,6 +1,6 @@
 // The folder analysis section and the dashboard with the real folder-tree
 // builder on small trees in a temporary folder.
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/FolderAnalysisSection.h"
 #include "dashboard/FolderBarChartView.h"

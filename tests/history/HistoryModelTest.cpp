@@ -1,5 +1,5 @@
-#include "app/AppState.h"
-#include "app/FakeScanner.h"
+#include "state/AppState.h"
+#include "support/FakeScanner.h"
 #include "history/HistoryModel.h"
 #include "history/LocalizedText.h"
 #include "services/PersistenceService.h"

@@ -3,8 +3,8 @@
 #include "DarkAppearance.h"
 #include "SnapshotRegistry.h"
 
-#include "app/AppState.h"
-#include "app/ScanningView.h"
+#include "state/AppState.h"
+#include "scanning/ScanningView.h"
 #include "model/ScanError.h"
 #include "services/PersistenceService.h"
 

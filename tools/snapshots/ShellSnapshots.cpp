@@ -4,11 +4,11 @@
 #include "Fixtures.h"
 #include "SnapshotRegistry.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "app/ContentView.h"
 #include "app/ErrorAlert.h"
 #include "app/FolderPicker.h"
-#include "app/HelpWindow.h"
+#include "help/HelpWindow.h"
 #include "services/PersistenceService.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,81 @@
+#include "scanning/ScanMetricCard.h"
+
+#include "scanning/ScanningTilePaint.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int kPadding = 10;
+constexpr int kGap = 4;
+constexpr int kUnitGap = 2;
+}  // namespace
+
+ScanMetricCard::ScanMetricCard(const QString& title, const QString& value, const QString& unit, const QString& icon,
+                               const QColor& color, QWidget* parent)
+    : QWidget(parent), m_title(title), m_value(value), m_unit(unit), m_icon(icon), m_color(color),
+      m_titleFont(Theme::font(Theme::TextStyle::caption)),
+      m_valueFont(Theme::font(Theme::TextStyle::body, QFont::DemiBold, Theme::Design::monospaced)),
+      m_unitFont(Theme::font(Theme::TextStyle::caption2)),
+      m_iconSize(qRound(Symbols::pixelSizeFor(m_titleFont)))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ScanMetricCard::setValue(const QString& value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+}
+
+QSize ScanMetricCard::sizeHint() const
+{
+    const QFontMetrics title(m_titleFont);
+    const QFontMetrics value(m_valueFont);
+    const int top = std::max(m_iconSize, title.height());
+    return {2 * kPadding + std::max(m_iconSize + kGap + title.horizontalAdvance(m_title),
+                                    value.horizontalAdvance(QStringLiteral("000.0 KB"))),
+            2 * kPadding + top + kGap + value.height()};
+}
+
+QSize ScanMetricCard::minimumSizeHint() const { return {2 * kPadding + m_iconSize, sizeHint().height()}; }
+
+void ScanMetricCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    scanningtile::fill(p, rect(), m_color, 0.1);
+
+    const QFontMetrics title(m_titleFont);
+    const QFontMetrics value(m_valueFont);
+    const QFontMetrics unit(m_unitFont);
+    const int inner = width() - 2 * kPadding;
+    const int top = std::max(m_iconSize, title.height());
+    int x = kPadding;
+    int y = kPadding;
+    Symbols::paint(p, QRectF(x, y + (top - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color);
+    p.setFont(m_titleFont);
+    p.setPen(Theme::secondary());
+    const int titleWidth = inner - m_iconSize - kGap;
+    p.drawText(QRect(x + m_iconSize + kGap, y, titleWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
+               title.elidedText(m_title, Qt::ElideRight, titleWidth));
+
+    y += top + kGap;
+    const int baseline = y + value.ascent();
+    const QString shownValue = value.elidedText(m_value, Qt::ElideRight, inner);
+    p.setFont(m_valueFont);
+    p.setPen(Theme::primary());
+    p.drawText(QPoint(x, baseline), shownValue);
+    if (!m_unit.isEmpty()) {
+        const int unitX = x + value.horizontalAdvance(shownValue) + kUnitGap;
+        const int room = kPadding + inner - unitX;
+        if (room > 0) {
+            p.setFont(m_unitFont);
+            p.setPen(Theme::secondary());
+            p.drawText(QPoint(unitX, baseline), unit.elidedText(m_unit, Qt::ElideRight, room));
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#include "scanning/ScanStatBox.h"
+
+#include "scanning/ScanningTilePaint.h"
+#include "ui/Theme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int kPadding = 10;
+constexpr int kGap = 4;
+}  // namespace
+
+ScanStatBox::ScanStatBox(const QString& label, const QString& value, const QColor& color, QWidget* parent)
+    : QWidget(parent), m_label(label), m_value(value), m_color(color),
+      m_labelFont(Theme::font(Theme::TextStyle::caption)),
+      m_valueFont(Theme::font(Theme::TextStyle::callout, QFont::Medium, Theme::Design::monospaced))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ScanStatBox::setValue(const QString& value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+}
+
+QSize ScanStatBox::sizeHint() const
+{
+    const QFontMetrics label(m_labelFont);
+    const QFontMetrics value(m_valueFont);
+    return {2 * kPadding + std::max(label.horizontalAdvance(m_label), value.horizontalAdvance(QStringLiteral("00,000,000"))),
+            2 * kPadding + label.height() + kGap + value.height()};
+}
+
+QSize ScanStatBox::minimumSizeHint() const { return {2 * kPadding + 10, sizeHint().height()}; }
+
+void ScanStatBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    scanningtile::fill(p, rect(), m_color, 0.08);
+
+    const QFontMetrics label(m_labelFont);
+    const QFontMetrics value(m_valueFont);
+    const int inner = width() - 2 * kPadding;
+    p.setFont(m_labelFont);
+    p.setPen(Theme::secondary());
+    p.drawText(QRect(kPadding, kPadding, inner, label.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               label.elidedText(m_label, Qt::ElideRight, inner));
+    p.setFont(m_valueFont);
+    p.setPen(Theme::primary());
+    p.drawText(QRect(kPadding, kPadding + label.height() + kGap, inner, value.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, value.elidedText(m_value, Qt::ElideRight, inner));
+}

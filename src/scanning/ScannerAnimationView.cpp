@@ -1,0 +1,174 @@
+#include "scanning/ScannerAnimationView.h"
+
+#include "scanning/ScanningPhaseLook.h"
+#include "scanning/ScanningViewState.h"
+#include "model/Formatting.h"
+#include "ui/DisplaySafe.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QConicalGradient>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int kRingToStatus = 16;
+constexpr int kStatusGap = 6;
+constexpr int kCentreGap = 4;
+constexpr int kPathWidth = 280;
+constexpr int kIconPixels = 28;
+constexpr double kArcFraction = 0.35;
+
+QColor blue() { return Theme::color(QStringLiteral("blue")); }
+QColor purple() { return Theme::color(QStringLiteral("purple")); }
+}  // namespace
+
+ScannerAnimationView::ScannerAnimationView(QWidget* parent)
+    : QWidget(parent), m_iconFont(Symbols::font(kIconPixels)),
+      m_countFont(Theme::font(Theme::TextStyle::title3, QFont::Bold, Theme::Design::rounded, true)),
+      m_itemsFont(Theme::font(Theme::TextStyle::caption2)),
+      m_titleFont(Theme::font(Theme::TextStyle::headline, QFont::DemiBold)),
+      m_subtitleFont(Theme::font(Theme::TextStyle::caption)),
+      m_pathFont(Theme::font(Theme::TextStyle::caption2, Theme::kDefaultWeight, Theme::Design::monospaced))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setProgress(std::nullopt);
+}
+
+void ScannerAnimationView::setProgress(const std::optional<ScanProgress>& progress)
+{
+    const ScanningPhaseLook look = ScanningPhaseLook::of(progress ? std::optional(progress->phase) : std::nullopt);
+    const int linesBefore = (m_subtitle ? 1 : 0) + (m_path ? 1 : 0);
+    const bool hadProgress = m_hasProgress;
+    m_hasProgress = progress.has_value();
+    m_icon = look.icon;
+    m_title = look.title;
+    m_subtitle.reset();
+    m_path.reset();
+    m_count.clear();
+    if (progress) {
+        m_subtitle = look.subtitle;
+        m_count = formatNumber(saturatingAdd(progress->filesScanned, progress->foldersScanned));
+        const QString last = ScanningViewState::lastPathComponent(progress->currentPath);
+        if (!last.isEmpty())
+            m_path = last;
+    }
+    const int linesAfter = (m_subtitle ? 1 : 0) + (m_path ? 1 : 0);
+    if (linesBefore != linesAfter || hadProgress != m_hasProgress)
+        updateGeometry();
+    update();
+}
+
+void ScannerAnimationView::setRotationAngle(double degrees)
+{
+    if (degrees == m_angle)
+        return;
+    m_angle = degrees;
+    update(ringRect());
+}
+
+int ScannerAnimationView::statusHeight() const
+{
+    int h = QFontMetrics(m_titleFont).height();
+    if (m_subtitle)
+        h += kStatusGap + QFontMetrics(m_subtitleFont).height();
+    if (m_path)
+        h += kStatusGap + QFontMetrics(m_pathFont).height();
+    return h;
+}
+
+QSize ScannerAnimationView::sizeHint() const { return {kPathWidth, kRing + kRingToStatus + statusHeight()}; }
+
+QSize ScannerAnimationView::minimumSizeHint() const { return {kRing, sizeHint().height()}; }
+
+QRect ScannerAnimationView::ringRect() const { return {(width() - kRing) / 2, 0, kRing, kRing}; }
+
+void ScannerAnimationView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring(ringRect());
+    const QPointF centre = ring.center();
+
+    // Track and arc share one circle, inset so that the wider arc stays inside
+    // the ring's square: a turning frame repaints only that square.
+    constexpr qreal kTrack = 3;
+    constexpr qreal kArc = 5;
+    const QRectF circle = ring.adjusted(kArc / 2, kArc / 2, -kArc / 2, -kArc / 2);
+
+    // Track: the whole circle, 3 wide.
+    QConicalGradient track(centre, 0);
+    track.setColorAt(0, Theme::withAlpha(blue(), 0.3));
+    track.setColorAt(0.5, Theme::withAlpha(purple(), 0.3));
+    track.setColorAt(1, Theme::withAlpha(blue(), 0.3));
+    p.setPen(QPen(QBrush(track), kTrack, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(circle);
+
+    // Arc: 35 % of the outline from the rightmost point, clockwise, turned by the angle.
+    p.save();
+    p.translate(centre);
+    p.rotate(m_angle);
+    p.translate(-centre);
+    QLinearGradient arcGradient(circle.topLeft(), circle.topRight());
+    arcGradient.setColorAt(0, blue());
+    arcGradient.setColorAt(1, purple());
+    p.setPen(QPen(QBrush(arcGradient), kArc, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(circle, 0, -qRound(kArcFraction * 360 * 16));
+    p.restore();
+
+    // Centre: the phase symbol and, with progress, the item count and its caption.
+    const QFontMetrics iconMetrics(m_iconFont);
+    const QFontMetrics countMetrics(m_countFont);
+    const QFontMetrics itemsMetrics(m_itemsFont);
+    int centreHeight = kIconPixels;
+    if (m_hasProgress)
+        centreHeight += kCentreGap + countMetrics.height() + itemsMetrics.height();
+    qreal y = centre.y() - centreHeight / 2.0;
+    const QRectF iconRect(centre.x() - kIconPixels / 2.0, y, kIconPixels, kIconPixels);
+    QLinearGradient iconGradient(iconRect.topLeft(), iconRect.bottomRight());
+    iconGradient.setColorAt(0, blue());
+    iconGradient.setColorAt(1, purple());
+    p.setFont(m_iconFont);
+    p.setPen(QPen(QBrush(iconGradient), 1));
+    const char32_t codepoint = Symbols::codepoint(m_icon);
+    p.drawText(iconRect, Qt::AlignCenter, QString::fromUcs4(&codepoint, 1));
+    y += kIconPixels + kCentreGap;
+    const QRectF inside = ring.adjusted(12, 0, -12, 0);
+    if (m_hasProgress) {
+        p.setFont(m_countFont);
+        p.setPen(Theme::primary());
+        p.drawText(QRectF(inside.left(), y, inside.width(), countMetrics.height()), Qt::AlignCenter,
+                   countMetrics.elidedText(m_count, Qt::ElideRight, int(inside.width())));
+        y += countMetrics.height();
+        p.setFont(m_itemsFont);
+        p.setPen(Theme::secondary());
+        p.drawText(QRectF(inside.left(), y, inside.width(), itemsMetrics.height()), Qt::AlignCenter,
+                   QStringLiteral("items"));
+    }
+
+    // Status texts below the ring.
+    int ty = kRing + kRingToStatus;
+    const QFontMetrics titleMetrics(m_titleFont);
+    p.setFont(m_titleFont);
+    p.setPen(Theme::primary());
+    p.drawText(QRect(0, ty, width(), titleMetrics.height()), Qt::AlignCenter, m_title);
+    ty += titleMetrics.height();
+    if (m_subtitle) {
+        const QFontMetrics fm(m_subtitleFont);
+        ty += kStatusGap;
+        p.setFont(m_subtitleFont);
+        p.setPen(Theme::secondary());
+        p.drawText(QRect(0, ty, width(), fm.height()), Qt::AlignCenter, *m_subtitle);
+        ty += fm.height();
+    }
+    if (m_path) {
+        const QFontMetrics fm(m_pathFont);
+        ty += kStatusGap;
+        const int w = std::min(kPathWidth, width());
+        p.setFont(m_pathFont);
+        p.setPen(Theme::tertiary());
+        p.drawText(QRect((width() - w) / 2, ty, w, fm.height()), Qt::AlignCenter | Qt::TextSingleLine,
+                   fm.elidedText(displaySafe(*m_path), Qt::ElideRight, w));
+    }
+}

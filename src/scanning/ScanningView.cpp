@@ -1,0 +1,554 @@
+#include "scanning/ScanningView.h"
+
+#include "scanning/ActivityLogView.h"
+#include "state/AppState.h"
+#include "scanning/LoadingMetricCardSkeleton.h"
+#include "scanning/LoadingStatBoxSkeleton.h"
+#include "scanning/PhaseStepsIndicator.h"
+#include "scanning/ScanCounterBox.h"
+#include "scanning/ScanMetricCard.h"
+#include "scanning/ScanProgressBar.h"
+#include "scanning/ScanSectionHeader.h"
+#include "scanning/ScanStatBox.h"
+#include "scanning/ScannerAnimationView.h"
+#include "scanning/ScanningBreadcrumb.h"
+#include "scanning/ScanningCancelButton.h"
+#include "scanning/ScanningDivider.h"
+#include "scanning/ScanningFigures.h"
+#include "scanning/ScanningLogSkeleton.h"
+#include "scanning/ScanningPathLine.h"
+#include "scanning/ScanningRoundedBox.h"
+#include "scanning/ScanningText.h"
+#include "scanning/ShimmerModifier.h"
+#include "ui/AnimationSwitch.h"
+#include "ui/Spinner.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kScannerPanelWidth = 380;
+constexpr int kLiveStatsMaxWidth = 320;
+constexpr int kFrameMs = 16;
+
+QColor named(const char* name) { return Theme::color(QString::fromLatin1(name)); }
+QColor secondaryAt(double opacity) { return Theme::withAlpha(Theme::secondary(), opacity); }
+
+// A widget that fills itself with one colour (the panels' backgrounds).
+class FilledPanel : public QWidget
+{
+public:
+    explicit FilledPanel(const QColor& fill, QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, fill);
+        setPalette(pal);
+    }
+};
+
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+QLabel* staticLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    Theme::style(label, style, emphasis);
+    return label;
+}
+
+QVBoxLayout* stack(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QWidget* sectionOf(QWidget* parent, int spacing, const QString& title, const QString& icon, QVBoxLayout** out)
+{
+    auto* section = new QWidget(parent);
+    QVBoxLayout* layout = stack(section, spacing);
+    layout->addWidget(new ScanSectionHeader(title, icon, section));
+    *out = layout;
+    return section;
+}
+
+// One column of the times box: symbol, value, label.
+ScanningText* timeColumn(QHBoxLayout* row, QWidget* parent, const QString& icon, const QColor& color,
+                         const QString& label, const QString& widthTemplate)
+{
+    auto* column = new QWidget(parent);
+    QVBoxLayout* layout = stack(column, 2);
+    auto* symbol = new SymbolLabel(icon, color, column);
+    symbol->setFont(Theme::font(Theme::TextStyle::body));
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    auto* value = new ScanningText(QString(), Theme::font(Theme::TextStyle::caption, QFont::Medium, Theme::Design::monospaced),
+                                   Theme::primary(), Qt::AlignHCenter, widthTemplate, column);
+    value->setMaximumLines(2);
+    layout->addWidget(value);
+    layout->addWidget(new ScanningText(label, Theme::font(Theme::TextStyle::caption2), Theme::tertiary(),
+                                       Qt::AlignHCenter, QString(), column));
+    row->addWidget(column, 1);
+    return value;
+}
+
+}  // namespace
+
+ScanningView::ScanningView(AppState& state, QWidget* parent) : ScanningView(state, {}, parent) {}
+
+ScanningView::ScanningView(AppState& state, ScanningViewState::Clock clock, QWidget* parent)
+    : QWidget(parent), m_state(state), m_clock(std::move(clock))
+{
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTime(); };
+    m_viewState = std::make_unique<ScanningViewState>(m_clock);
+
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Theme::windowBackground());
+    setPalette(pal);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildScannerPanel());
+    row->addWidget(new ScanningDivider(Qt::Vertical, 0, this));
+    row->addWidget(buildDetailsPanel(), 1);
+
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setInterval(1000);
+    m_updateTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_updateTimer, &QTimer::timeout, this, &ScanningView::tick);
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(kFrameMs);
+    connect(m_frameTimer, &QTimer::timeout, this, &ScanningView::advanceRotation);
+
+    connect(&m_state, &AppState::scanProgressChanged, this, &ScanningView::refresh);
+    refresh();
+}
+
+ScanningView::~ScanningView() = default;
+
+QWidget* ScanningView::buildScannerPanel()
+{
+    auto* panel = new FilledPanel(over(Theme::withAlpha(Theme::controlBackground(), 0.5), Theme::windowBackground()), this);
+    panel->setObjectName(QStringLiteral("scannerPanel"));
+    panel->setFixedWidth(kScannerPanelWidth);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 0, 24, 0);
+    layout->setSpacing(20);
+    layout->addStretch(1);
+    m_animation = new ScannerAnimationView(panel);
+    layout->addWidget(m_animation, 0, Qt::AlignHCenter);
+    layout->addWidget(buildLiveStats(), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    auto* cancel = new ScanningCancelButton(panel);
+    cancel->setObjectName(QStringLiteral("cancelScanButton"));
+    connect(cancel, &QAbstractButton::clicked, this, [this] { m_state.cancelScan(); });
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    // An empty item 20 high below the button; being an item of the stack, it
+    // keeps the stack's 20 of spacing above it (a layout spacer would not).
+    auto* foot = new QWidget(panel);
+    foot->setFixedHeight(20);
+    layout->addWidget(foot);
+    return panel;
+}
+
+QWidget* ScanningView::buildLiveStats()
+{
+    auto* live = new QWidget(this);
+    live->setObjectName(QStringLiteral("liveStats"));
+    live->setFixedWidth(kLiveStatsMaxWidth);
+    QVBoxLayout* layout = stack(live, 16);
+
+    // Files and folders.
+    auto* counters = new ScanningRoundedBox(secondaryAt(0.1), 12, live);
+    auto* counterRow = new QHBoxLayout(counters);
+    counterRow->setContentsMargins(0, 0, 0, 0);
+    counterRow->setSpacing(0);
+    m_files = new ScanCounterBox(0, QStringLiteral("Files"), Symbols::name("doc.fill"), named("blue"), counters);
+    m_files->setObjectName(QStringLiteral("filesCounter"));
+    m_folders = new ScanCounterBox(0, QStringLiteral("Folders"), Symbols::name("folder.fill"), named("orange"), counters);
+    m_folders->setObjectName(QStringLiteral("foldersCounter"));
+    counterRow->addWidget(m_files, 1);
+    counterRow->addWidget(new ScanningDivider(Qt::Vertical, 50, counters), 0, Qt::AlignVCenter);
+    counterRow->addWidget(m_folders, 1);
+    layout->addWidget(counters);
+
+    // Data scanned and the file rate.
+    auto* data = new ScanningRoundedBox(secondaryAt(0.1), 12, live);
+    auto* dataRow = new QHBoxLayout(data);
+    dataRow->setContentsMargins(16, 12, 16, 12);
+    dataRow->setSpacing(Theme::kSpacing);
+    auto* drive = new SymbolLabel(QStringLiteral("internaldrive.fill"), named("purple"), data);
+    drive->setFont(Theme::font(Theme::TextStyle::body));
+    dataRow->addWidget(drive);
+    const QFont valueFont = Theme::font(Theme::TextStyle::body, QFont::DemiBold, Theme::Design::monospaced);
+    const QFont captionFont = Theme::font(Theme::TextStyle::caption2);
+    auto* left = new QWidget(data);
+    QVBoxLayout* leftColumn = stack(left, 2);
+    m_dataScanned = new ScanningText(QString(), valueFont, Theme::primary(), Qt::AlignLeft, QStringLiteral("000.00 GB"), left);
+    m_dataScanned->setObjectName(QStringLiteral("dataScannedText"));
+    leftColumn->addWidget(m_dataScanned);
+    leftColumn->addWidget(new ScanningText(QStringLiteral("data scanned"), captionFont, Theme::secondary(), Qt::AlignLeft,
+                                           QString(), left));
+    dataRow->addWidget(left);
+    dataRow->addStretch(1);
+    auto* right = new QWidget(data);
+    QVBoxLayout* rightColumn = stack(right, 2);
+    m_itemsPerSecond = new ScanningText(QString(), valueFont, named("green"), Qt::AlignRight, QStringLiteral("00000000/s"), right);
+    m_itemsPerSecond->setObjectName(QStringLiteral("itemsPerSecondText"));
+    rightColumn->addWidget(m_itemsPerSecond);
+    rightColumn->addWidget(new ScanningText(QStringLiteral("items/sec"), captionFont, Theme::secondary(), Qt::AlignRight,
+                                            QString(), right));
+    dataRow->addWidget(right);
+    layout->addWidget(data);
+
+    // Elapsed, throughput, remaining.
+    auto* times = new ScanningRoundedBox(secondaryAt(0.1), 12, live);
+    auto* timesRow = new QHBoxLayout(times);
+    timesRow->setContentsMargins(0, 10, 0, 10);
+    timesRow->setSpacing(16);
+    m_elapsed = timeColumn(timesRow, times, Symbols::name("clock.fill"), named("cyan"), QStringLiteral("elapsed"),
+                           QStringLiteral("00m 00s"));
+    m_elapsed->setObjectName(QStringLiteral("elapsedText"));
+    timesRow->addWidget(new ScanningDivider(Qt::Vertical, 40, times), 0, Qt::AlignVCenter);
+    m_throughput = timeColumn(timesRow, times, Symbols::name("arrow.down.circle.fill"), named("green"),
+                              QStringLiteral("throughput"), QStringLiteral("000.0 MB"));
+    m_throughput->setObjectName(QStringLiteral("throughputText"));
+    timesRow->addWidget(new ScanningDivider(Qt::Vertical, 40, times), 0, Qt::AlignVCenter);
+    m_remaining = timeColumn(timesRow, times, Symbols::name("hourglass"), named("yellow"), QStringLiteral("remaining"),
+                             QStringLiteral("00m 00s"));
+    m_remaining->setObjectName(QStringLiteral("remainingText"));
+    layout->addWidget(times);
+
+    m_panelBar = new ScanProgressBar(0, live);
+    m_panelBar->setObjectName(QStringLiteral("scannerProgressBar"));
+    m_panelBar->hide();
+    layout->addWidget(m_panelBar);
+    return live;
+}
+
+QWidget* ScanningView::buildDetailsPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("detailsPanel"));
+    QVBoxLayout* layout = stack(panel, 0);
+
+    auto* header = new FilledPanel(over(Theme::withAlpha(Theme::controlBackground(), 0.3), Theme::windowBackground()), panel);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
+    headerRow->addWidget(staticLabel(QStringLiteral("Scan Details"), Theme::TextStyle::headline, Theme::Emphasis::primary, header));
+    headerRow->addStretch(1);
+    m_headerSpinnerRow = new QWidget(header);
+    m_headerSpinnerRow->setObjectName(QStringLiteral("headerSpinnerRow"));
+    auto* spinnerRow = new QHBoxLayout(m_headerSpinnerRow);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->setSpacing(4);
+    spinnerRow->addWidget(new Spinner(12, m_headerSpinnerRow));
+    spinnerRow->addWidget(staticLabel(QStringLiteral("Initializing..."), Theme::TextStyle::caption,
+                                      Theme::Emphasis::secondary, m_headerSpinnerRow));
+    headerRow->addWidget(m_headerSpinnerRow);
+    m_phaseSteps = new PhaseStepsIndicator(ScanPhase::initializing, header);
+    m_phaseSteps->setObjectName(QStringLiteral("phaseSteps"));
+    m_phaseSteps->hide();
+    headerRow->addWidget(m_phaseSteps);
+    layout->addWidget(header);
+
+    auto* scroll = new QScrollArea(panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
+    contentLayout->setSpacing(20);
+    m_liveSections = buildLiveSections();
+    m_liveSections->setParent(content);
+    m_liveSections->hide();
+    contentLayout->addWidget(m_liveSections);
+    m_placeholder = new ShimmerModifier(buildPlaceholderColumn(), true, content);
+    m_placeholder->setObjectName(QStringLiteral("placeholderColumn"));
+    contentLayout->addWidget(m_placeholder);
+    contentLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+    return panel;
+}
+
+QWidget* ScanningView::buildLiveSections()
+{
+    auto* sections = new QWidget;
+    sections->setObjectName(QStringLiteral("liveSections"));
+    QVBoxLayout* layout = stack(sections, 20);
+
+    // Performance.
+    QVBoxLayout* performance = nullptr;
+    layout->addWidget(sectionOf(sections, 12, QStringLiteral("Performance"), Symbols::name("speedometer"), &performance));
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(24);
+    m_scanRate = new ScanMetricCard(QStringLiteral("Scan Rate"), QString(), QStringLiteral("files/sec"),
+                                    Symbols::name("bolt.fill"), named("yellow"), sections);
+    m_throughputCard = new ScanMetricCard(QStringLiteral("Throughput"), QString(), QStringLiteral("/sec"),
+                                          Symbols::name("arrow.down.circle.fill"), named("green"), sections);
+    m_averageFileSize = new ScanMetricCard(QStringLiteral("Avg File Size"), QString(), QString(), Symbols::name("doc.fill"),
+                                           named("blue"), sections);
+    m_itemsPerFolder = new ScanMetricCard(QStringLiteral("Items/Folder"), QString(), QStringLiteral("avg"),
+                                          Symbols::name("folder.fill"), named("orange"), sections);
+    for (ScanMetricCard* card : {m_scanRate, m_throughputCard, m_averageFileSize, m_itemsPerFolder})
+        cards->addWidget(card, 1);
+    performance->addLayout(cards);
+    layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, sections));
+
+    // Current location: a box of fixed height, its content pinned to the top.
+    QVBoxLayout* location = nullptr;
+    layout->addWidget(sectionOf(sections, 8, QStringLiteral("Current Location"), Symbols::name("location.fill"), &location));
+    auto* box = new QWidget(sections);
+    box->setFixedHeight(70);
+    QVBoxLayout* boxLayout = stack(box, 6);
+    m_waitingBox = new ScanningRoundedBox(secondaryAt(0.1), 6, box);
+    m_waitingBox->setObjectName(QStringLiteral("waitingBox"));
+    auto* waitingRow = new QHBoxLayout(m_waitingBox);
+    waitingRow->setContentsMargins(12, 8, 12, 8);
+    waitingRow->addWidget(staticLabel(QStringLiteral("Waiting for scan to start..."), Theme::TextStyle::caption,
+                                      Theme::Emphasis::tertiary, m_waitingBox));
+    waitingRow->addStretch(1);
+    boxLayout->addWidget(m_waitingBox);
+    m_breadcrumbScroll = new QScrollArea(box);
+    m_breadcrumbScroll->setFrameShape(QFrame::NoFrame);
+    m_breadcrumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_breadcrumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_breadcrumbScroll->setWidgetResizable(false);
+    m_breadcrumbScroll->viewport()->setAutoFillBackground(false);
+    m_breadcrumb = new ScanningBreadcrumb;
+    m_breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
+    m_breadcrumbScroll->setWidget(m_breadcrumb);
+    m_breadcrumbScroll->setFixedHeight(m_breadcrumb->sizeHint().height());
+    boxLayout->addWidget(m_breadcrumbScroll);
+    m_pathLine = new ScanningPathLine(box);
+    m_pathLine->setObjectName(QStringLiteral("fullPathLine"));
+    boxLayout->addWidget(m_pathLine);
+    boxLayout->addStretch(1);
+    location->addWidget(box);
+    layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, sections));
+
+    // Statistics.
+    QVBoxLayout* statistics = nullptr;
+    layout->addWidget(sectionOf(sections, 12, QStringLiteral("Statistics"), Symbols::name("chart.bar.fill"), &statistics));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(Theme::kSpacing);
+    grid->setVerticalSpacing(12);
+    m_totalFiles = new ScanStatBox(QStringLiteral("Total Files"), QString(), named("blue"), sections);
+    m_totalFolders = new ScanStatBox(QStringLiteral("Total Folders"), QString(), named("orange"), sections);
+    m_totalItems = new ScanStatBox(QStringLiteral("Total Items"), QString(), named("purple"), sections);
+    m_dataScannedStat = new ScanStatBox(QStringLiteral("Data Scanned"), QString(), named("green"), sections);
+    m_elapsedStat = new ScanStatBox(QStringLiteral("Elapsed Time"), QString(), named("cyan"), sections);
+    m_remainingStat = new ScanStatBox(QStringLiteral("Est. Remaining"), QString(), named("gray"), sections);
+    ScanStatBox* const order[] = {m_totalFiles, m_totalFolders, m_totalItems, m_dataScannedStat, m_elapsedStat, m_remainingStat};
+    for (int i = 0; i < 6; ++i)
+        grid->addWidget(order[i], i / 3, i % 3);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    statistics->addLayout(grid);
+    m_statsBarHolder = new QWidget(sections);
+    auto* barLayout = new QVBoxLayout(m_statsBarHolder);
+    barLayout->setContentsMargins(0, 8, 0, 0);
+    m_statsBar = new ScanProgressBar(0, m_statsBarHolder);
+    m_statsBar->setObjectName(QStringLiteral("statisticsProgressBar"));
+    barLayout->addWidget(m_statsBar);
+    m_statsBarHolder->hide();
+    statistics->addWidget(m_statsBarHolder);
+    layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, sections));
+
+    m_activityLog = new ActivityLogView(sections);
+    m_activityLog->setObjectName(QStringLiteral("activityLog"));
+    layout->addWidget(m_activityLog);
+    return sections;
+}
+
+QWidget* ScanningView::buildPlaceholderColumn()
+{
+    auto* column = new QWidget;
+    QVBoxLayout* layout = stack(column, 24);
+
+    QVBoxLayout* performance = nullptr;
+    layout->addWidget(sectionOf(column, 12, QStringLiteral("Performance"), Symbols::name("speedometer"), &performance));
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(24);
+    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Scan Rate"), named("yellow"), column), 1);
+    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Throughput"), named("green"), column), 1);
+    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Avg File Size"), named("blue"), column), 1);
+    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Items/Folder"), named("orange"), column), 1);
+    performance->addLayout(cards);
+    layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, column));
+
+    QVBoxLayout* location = nullptr;
+    layout->addWidget(sectionOf(column, 8, QStringLiteral("Current Location"), Symbols::name("location.fill"), &location));
+    auto* preparing = new ScanningRoundedBox(secondaryAt(0.1), 6, column);
+    auto* preparingRow = new QHBoxLayout(preparing);
+    preparingRow->setContentsMargins(12, 10, 12, 10);
+    preparingRow->setSpacing(8);
+    preparingRow->addWidget(new Spinner(12, preparing));
+    preparingRow->addWidget(staticLabel(QStringLiteral("Preparing to scan..."), Theme::TextStyle::subheadline,
+                                        Theme::Emphasis::secondary, preparing));
+    preparingRow->addStretch(1);
+    location->addWidget(preparing);
+    layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, column));
+
+    QVBoxLayout* statistics = nullptr;
+    layout->addWidget(sectionOf(column, 12, QStringLiteral("Statistics"), Symbols::name("chart.bar.fill"), &statistics));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(Theme::kSpacing);
+    grid->setVerticalSpacing(12);
+    const std::pair<const char*, const char*> tiles[] = {
+        {"Total Files", "blue"},   {"Total Folders", "orange"}, {"Total Items", "purple"},
+        {"Data Scanned", "green"}, {"Elapsed Time", "cyan"},    {"Est. Remaining", "gray"},
+    };
+    for (int i = 0; i < 6; ++i)
+        grid->addWidget(new LoadingStatBoxSkeleton(QString::fromLatin1(tiles[i].first), named(tiles[i].second), column),
+                        i / 3, i % 3);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+    statistics->addLayout(grid);
+    layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, column));
+
+    QVBoxLayout* log = nullptr;
+    layout->addWidget(sectionOf(column, 12, QStringLiteral("Activity Log"), Symbols::name("list.bullet.rectangle.fill"), &log));
+    log->addWidget(new ScanningLogSkeleton(column));
+    return column;
+}
+
+void ScanningView::refresh()
+{
+    const std::optional<ScanProgress>& progress = m_state.scanProgress();
+    m_viewState->observePath(progress);
+    const ScanningFigures figures =
+        ScanningFigures::make(progress, m_viewState->filesPerSecond(), m_viewState->bytesPerSecond(), m_clock());
+    m_animation->setProgress(progress);
+
+    const bool hasProgress = progress.has_value();
+    if (hasProgress != m_hasProgress) {
+        m_hasProgress = hasProgress;
+        m_headerSpinnerRow->setVisible(!hasProgress);
+        m_phaseSteps->setVisible(hasProgress);
+        m_placeholder->setVisible(!hasProgress);
+        m_liveSections->setVisible(hasProgress);
+    }
+    if (progress) {
+        m_phaseSteps->setPhase(progress->phase);
+        showLocation(progress->currentPath);
+        m_activityLog->setEntries(m_viewState->activityLog());
+    }
+    showFigures(figures);
+}
+
+void ScanningView::showFigures(const ScanningFigures& f)
+{
+    m_files->setValue(f.files);
+    m_folders->setValue(f.folders);
+    m_dataScanned->setText(f.dataScanned);
+    m_itemsPerSecond->setText(f.itemsPerSecond);
+    m_elapsed->setText(f.elapsed);
+    m_throughput->setText(f.throughput);
+    m_remaining->setText(f.remaining);
+
+    const bool hasBar = f.progressFraction.has_value();
+    if (hasBar) {
+        m_panelBar->setPercentage(*f.progressFraction);
+        m_statsBar->setPercentage(*f.progressFraction);
+    }
+    if (m_panelBar->isHidden() == hasBar) {
+        m_panelBar->setVisible(hasBar);
+        m_statsBarHolder->setVisible(hasBar);
+    }
+    if (!m_hasProgress)
+        return;
+    m_scanRate->setValue(f.scanRate);
+    m_throughputCard->setValue(f.throughput);
+    m_averageFileSize->setValue(f.averageFileSize);
+    m_itemsPerFolder->setValue(f.itemsPerFolder);
+    m_totalFiles->setValue(f.totalFiles);
+    m_totalFolders->setValue(f.totalFolders);
+    m_totalItems->setValue(f.totalItems);
+    m_dataScannedStat->setValue(f.dataScanned);
+    m_elapsedStat->setValue(f.elapsed);
+    m_remainingStat->setValue(f.remainingStatistic);
+}
+
+void ScanningView::showLocation(const QString& path)
+{
+    const bool waiting = path.isEmpty();
+    if (m_locationWaiting != waiting) {
+        m_locationWaiting = waiting;
+        m_waitingBox->setVisible(waiting);
+        m_breadcrumbScroll->setVisible(!waiting);
+        m_pathLine->setVisible(!waiting);
+    }
+    if (waiting)
+        return;
+    m_breadcrumb->setComponents(ScanningViewState::pathComponents(path));
+    m_pathLine->setPath(path);
+}
+
+void ScanningView::tick()
+{
+    m_viewState->updateSpeed(m_state.scanProgress());
+    refresh();
+}
+
+bool ScanningView::isTimerRunning() const { return m_updateTimer->isActive(); }
+
+void ScanningView::advanceRotation()
+{
+    m_viewState->advanceRotation(m_sinceAppear.elapsed());
+    m_animation->setRotationAngle(m_viewState->rotationAngle());
+}
+
+void ScanningView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_left && !event->spontaneous()) {
+        // Shown anew after another screen: the screen's own state starts afresh.
+        m_left = false;
+        m_viewState = std::make_unique<ScanningViewState>(m_clock);
+        m_activityLog->setEntries(m_viewState->activityLog());
+        refresh();
+    }
+    if (!m_updateTimer->isActive())
+        m_updateTimer->start();
+    m_sinceAppear.start();
+    m_animation->setRotationAngle(0);
+    if (AnimationSwitch::enabled())
+        m_frameTimer->start();
+}
+
+void ScanningView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_frameTimer->stop();
+    // A minimised window still shows the screen: the rates go on counting one
+    // second at a time, so the first tick after the window comes back does
+    // not report the gain of the whole time away as one second's.
+    if (event->spontaneous())
+        return;
+    m_left = true;
+    m_updateTimer->stop();
+}

@@ -1,0 +1,217 @@
+#include "support/ShellHarness.h"
+
+#include "landing/DropZoneBox.h"
+#include "landing/LandingView.h"
+#include "landing/RecentScanCard.h"
+#include "ui/RelativeDate.h"
+#include "model/Formatting.h"
+#include "ui/ElidingLabel.h"
+
+#include <QAbstractButton>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LandingViewTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<LandingView> makeView()
+    {
+        auto view = std::make_unique<LandingView>(harness.state());
+        view->resize(950, 800);
+        view->show();
+        return view;
+    }
+
+    ShellHarness harness;
+};
+
+struct StripCase {
+    int stored;
+    int cards;
+};
+
+class LandingStripTest : public LandingViewTest, public ::testing::WithParamInterface<StripCase>
+{
+};
+
+TEST_P(LandingStripTest, ShowsUpToFiveNewestResults)
+{
+    const StripCase& c = GetParam();
+    std::vector<AnalysisResult> results;
+    for (int i = 0; i < c.stored; ++i)
+        results.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1000 * (i + 1)));
+    harness.addToHistory(results);
+    const auto view = makeView();
+
+    EXPECT_EQ(view->showsRecentStrip(), c.stored > 0);
+    const QList<RecentScanCard*> cards = view->recentCards();
+    ASSERT_EQ(cards.size(), c.cards);
+    for (int i = 0; i < c.cards; ++i) {
+        EXPECT_EQ(cards[i]->nameText(), QStringLiteral("scan%1").arg(i));
+        EXPECT_EQ(cards[i]->sizeText(), formatByteCount(1000 * (i + 1)));
+        EXPECT_EQ(cards[i]->width(), 180);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LandingStripTest,
+                         ::testing::Values(StripCase{0, 0}, StripCase{1, 1}, StripCase{5, 5}, StripCase{8, 5}));
+
+TEST_F(LandingViewTest, StripFollowsTheHistoryAsItChanges)
+{
+    const auto view = makeView();
+    EXPECT_FALSE(view->showsRecentStrip());
+    const AnalysisResult first = resultAt(QStringLiteral("/data/first"), 1);
+    harness.addToHistory({first});
+    // The finished scan showed the dashboard; this screen still follows the list.
+    ASSERT_EQ(view->recentCards().size(), 1);
+    EXPECT_TRUE(view->recentCards()[0]->isVisible());
+    EXPECT_TRUE(view->showsRecentStrip());
+    harness.state().deleteResult(first);
+    EXPECT_TRUE(view->recentCards().isEmpty());
+    EXPECT_FALSE(view->showsRecentStrip());
+}
+
+struct RelativeCase {
+    qint64 secondsAgo;
+    const char* text;
+};
+
+class RelativeDateTest : public ::testing::TestWithParam<RelativeCase>
+{
+};
+
+TEST_P(RelativeDateTest, UsesTheLargestWholeUnit)
+{
+    const QDateTime now(QDate(2026, 12, 18), QTime(12, 0), Qt::UTC);
+    const RelativeCase& c = GetParam();
+    EXPECT_EQ(relativeDateText(now.addSecs(-c.secondsAgo), now), QString::fromUtf8(c.text)) << c.secondsAgo;
+}
+
+constexpr qint64 kMin = 60, kHour = 3600, kDay = 86400;
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, RelativeDateTest,
+    ::testing::Values(RelativeCase{0, "0 sec. ago"}, RelativeCase{59, "59 sec. ago"}, RelativeCase{kMin, "1 min. ago"},
+                      RelativeCase{59 * kMin + 59, "59 min. ago"}, RelativeCase{kHour, "1 hr. ago"},
+                      RelativeCase{23 * kHour, "23 hr. ago"}, RelativeCase{kDay, "1 day ago"},
+                      RelativeCase{6 * kDay, "6 days ago"}, RelativeCase{7 * kDay, "1 wk. ago"},
+                      RelativeCase{29 * kDay, "4 wk. ago"}, RelativeCase{31 * kDay, "1 mo. ago"},
+                      RelativeCase{200 * kDay, "6 mo. ago"}, RelativeCase{366 * kDay, "1 yr. ago"},
+                      RelativeCase{3 * 366 * kDay, "3 yr. ago"}, RelativeCase{-5 * kMin, "in 5 min."},
+                      RelativeCase{-2 * kDay, "in 2 days"}));
+
+TEST(RelativeDate, InvalidDateGivesNothing)
+{
+    EXPECT_TRUE(relativeDateText(QDateTime(), QDateTime::currentDateTimeUtc()).isEmpty());
+}
+
+TEST_F(LandingViewTest, CardShowsItsRelativeDate)
+{
+    const QDateTime twoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-2 * kHour);
+    harness.addToHistory({resultAt(QStringLiteral("/data/x"), 5, twoHoursAgo)});
+    const auto view = makeView();
+    ASSERT_EQ(view->recentCards().size(), 1);
+    EXPECT_EQ(view->recentCards()[0]->dateText(), QStringLiteral("2 hr. ago"));
+}
+
+TEST_F(LandingViewTest, ClickingACardOpensItsResult)
+{
+    const AnalysisResult a = resultAt(QStringLiteral("/data/a"), 1);
+    const AnalysisResult b = resultAt(QStringLiteral("/data/b"), 2);
+    harness.addToHistory({a, b});
+    const auto view = makeView();
+    QTest::mouseClick(view->recentCards()[1], Qt::LeftButton);
+    ASSERT_TRUE(harness.state().currentResult());
+    EXPECT_EQ(harness.state().currentResult()->id, b.id);
+    EXPECT_EQ(harness.state().currentView(), AppView::dashboard);
+}
+
+TEST_F(LandingViewTest, ALongNameStaysOnOneLine)
+{
+    AnalysisResult r = resultAt(QStringLiteral("/data/x"), 1);
+    r.rootName = QString(200, QLatin1Char('w'));
+    harness.addToHistory({r});
+    const auto view = makeView();
+    auto* name = view->recentCards()[0]->findChild<ElidingLabel*>(QStringLiteral("recentCardName"));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->isElided());
+    EXPECT_LT(name->height(), 2 * name->fontMetrics().height());
+}
+
+TEST_F(LandingViewTest, AMouseWheelScrollsTheCardsSideways)
+{
+    std::vector<AnalysisResult> five;
+    for (int i = 0; i < 5; ++i)
+        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
+    harness.addToHistory(five);
+    const auto view = makeView();
+    view->resize(500, 800);
+    QCoreApplication::processEvents();
+    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("recentCardScroll"));
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    const QPointF at = scroll->viewport()->rect().center();
+    QWheelEvent down(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scroll->viewport(), &down);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(LandingViewTest, ButtonsSetTheirFields)
+{
+    harness.addToHistory({resultAt(QStringLiteral("/data/a"), 1)});
+    const auto view = makeView();
+    auto* select = view->findChild<QAbstractButton*>(QStringLiteral("selectFolderButton"));
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->text(), QStringLiteral("Select Folder"));
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_TRUE(harness.state().showFolderPicker());
+
+    auto* viewAll = view->findChild<QPushButton*>(QStringLiteral("viewAllButton"));
+    ASSERT_TRUE(viewAll);
+    QTest::mouseClick(viewAll, Qt::LeftButton);
+    EXPECT_EQ(harness.state().currentView(), AppView::history);
+}
+
+TEST_F(LandingViewTest, ADragAnywhereLightsTheDropZone)
+{
+    const auto view = makeView();
+    EXPECT_EQ(view->dropZone()->size(), QSize(400, 180));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(harness.folder(QStringLiteral("f")))});
+    // Far from the zone, in the top-left corner of the screen.
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(view->isTargeted());
+    EXPECT_TRUE(view->dropZone()->isTargeted());
+    EXPECT_EQ(view->dropZone()->litAmount(), 1.0);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(view.get(), &leave);
+    EXPECT_FALSE(view->dropZone()->isTargeted());
+    EXPECT_EQ(view->dropZone()->litAmount(), 0.0);
+}
+
+TEST_F(LandingViewTest, DroppedFileIsAcceptedAndIgnored)
+{
+    const auto view = makeView();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(harness.file(QStringLiteral("a.txt")))});
+    EXPECT_TRUE(dragAndDrop(view.get(), &mime));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(harness.state().currentScanTask());
+    EXPECT_EQ(harness.state().currentView(), AppView::landing);
+}
+
+}  // namespace
