@@ -1,0 +1,30 @@
+#include "ui/DateText.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString mediumDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    // The weekday and whatever joins it to the rest ("dddd, " or ", dddd").
+    static const QRegularExpression weekday(QStringLiteral(R"re(\s*[,،]?\s*d{4}\s*[,،]?\s*)re"));
+    format.replace(weekday, QStringLiteral(" "));
+    format = format.trimmed();
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format;
+}
+
+}  // namespace
+
+QString mediumDateText(const QDateTime& date, const QLocale& locale)
+{
+    return locale.toString(date.toLocalTime().date(), mediumDateFormat(locale));
+}
+
+QString mediumDateShortTimeText(const QDateTime& date, const QLocale& locale)
+{
+    const QDateTime local = date.toLocalTime();
+    return locale.toString(local.date(), mediumDateFormat(locale)) + QStringLiteral(", ")
+        + locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat));
+}
