@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@ ContentView::ContentView(AppState& state, std::unique_ptr<FolderPicker> picker, 
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_sidebar(new SidebarView(state)),
       m_detailArea(new QWidget),
+      m_detailScroll(new QScrollArea(m_detailArea)),
       m_overlay(nullptr),
       m_alert(nullptr)
 {
@@ -43,6 +45,14 @@ ContentView::ContentView(AppState& state, std::unique_ptr<FolderPicker> picker, 
     m_splitter->setSizes({kSidebarIdealWidth, 1000});
     auto* detailLayout = new QVBoxLayout(m_detailArea);
     detailLayout->setContentsMargins(0, 0, 0, 0);
+    // A screen that needs more room than the window gives scrolls here: its
+    // own minimum never reaches the window.
+    m_detailScroll->setObjectName(QStringLiteral("detailScroll"));
+    m_detailScroll->setFrameShape(QFrame::NoFrame);
+    m_detailScroll->setWidgetResizable(true);
+    m_detailScroll->viewport()->setAutoFillBackground(false);
+    m_detailScroll->setMinimumSize(kDetailMinimumSize);
+    detailLayout->addWidget(m_detailScroll);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +88,7 @@ void ContentView::showScreen()
 {
     if (m_detail) {
         m_detail->hide();
-        m_detailArea->layout()->removeWidget(m_detail);
+        m_detailScroll->takeWidget();
         // The old screen may be the one whose button caused the change.
         m_detail->deleteLater();
         m_detail = nullptr;
@@ -90,7 +100,9 @@ void ContentView::showScreen()
     case Screen::dashboard: m_detail = new DashboardView(m_state, *m_state.currentResult(), m_detailArea); break;
     case Screen::history: m_detail = new HistoryView(m_state, m_detailArea); break;
     }
-    m_detailArea->layout()->addWidget(m_detail);
+    const bool fills = m_detail->autoFillBackground();
+    m_detailScroll->setWidget(m_detail);
+    m_detail->setAutoFillBackground(fills);  // setWidget turns it on
     m_detail->show();
     m_overlay->setShowsNewScanNote(m_state.currentView() == AppView::dashboard);
 }

@@ -3,6 +3,7 @@
 #include "state/AppView.h"
 #include "model/Error.h"
 
+#include <QSize>
 #include <QUrl>
 
 #include <QWidget>
@@ -16,6 +17,7 @@ class DashboardView;
 class DropOverlay;
 class ErrorAlert;
 class FolderPicker;
+class QScrollArea;
 class QSplitter;
 class SidebarView;
 
@@ -32,6 +34,8 @@ public:
     static constexpr int kSidebarMinWidth = 200;
     static constexpr int kSidebarIdealWidth = 250;
     static constexpr int kSidebarMaxWidth = 300;
+    // The least room the detail area asks for, whatever the screen.
+    static constexpr QSize kDetailMinimumSize{320, 240};
 
     // `picker` null means the system's directory dialog.
     explicit ContentView(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
@@ -67,6 +71,7 @@ private:
     QSplitter* m_splitter;
     SidebarView* m_sidebar;
     QWidget* m_detailArea;
+    QScrollArea* m_detailScroll;
     QWidget* m_detail = nullptr;
     Screen m_screen = Screen::landing;
     DropOverlay* m_overlay;

@@ -4,6 +4,7 @@
 #include "app/FolderPicker.h"
 #include "help/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "ui/StandardKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,7 @@ void CorvellianspurApp::buildMenus()
 
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Quit"));
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcuts(StandardKeys::bindings(QKeySequence::Quit));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, m_mainWindow.get(), &QWidget::close);
 

@@ -2,9 +2,15 @@
 
 #include "app/FolderPicker.h"
 
-// The folder picker of the application: a window-modal directory dialog.
+class QFileDialog;
+
+// The folder picker of the application: a window-modal directory dialog that
+// opens in the home folder.
 class DialogFolderPicker : public FolderPicker
 {
 public:
     void open(QWidget* window, Completion completion) override;
+
+    // The dialog `open` shows, not yet shown; it deletes itself when closed.
+    static QFileDialog* createDialog(QWidget* window);
 };

@@ -66,14 +66,44 @@ void ErrorAlert::sync()
 // placed and stacked without it, and could end up behind the window it blocks.
 void ErrorAlert::openWhenWindowShows()
 {
-    if (m_box && !m_box->isVisible() && m_window->isVisible())
+    if (m_box && !m_box->isVisible() && m_window->isVisible()) {
+        QWidget* top = m_window->window();
+        if (top != m_window)
+            top->installEventFilter(this);
         m_box->open();
+        centreOnWindow();
+    }
+}
+
+// The alert stands centred on the main window, also when the window manager
+// places or sizes the window only after it has been shown.
+void ErrorAlert::centreOnWindow()
+{
+    if (!m_box || !m_box->isVisible())
+        return;
+    m_box->adjustSize();
+    QRect box(QPoint(0, 0), m_box->size());
+    QWidget* top = m_window->window();
+    box.moveCenter(top->mapToGlobal(top->rect().center()));
+    m_box->move(box.topLeft());
 }
 
 bool ErrorAlert::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Show)
-        openWhenWindowShows();
+    if (watched == m_window || watched == m_window->window()) {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == m_window)
+                openWhenWindowShows();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            centreOnWindow();
+            break;
+        default:
+            break;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -12,7 +12,8 @@ class QWidget;
 // window-modal while an error is pending, "Error" with a single "OK" button,
 // the message and below it the recovery suggestion. Dismissing it in any way
 // clears the error; a newer error replaces the text of the open alert. An
-// error pending before the window is shown opens the alert when it shows.
+// error pending before the window is shown opens the alert when it shows. The
+// alert stands centred on the window, and follows it while it moves.
 class ErrorAlert : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ protected:
 private:
     void sync();
     void openWhenWindowShows();
+    void centreOnWindow();
     void dismissed();
 
     AppState& m_state;

@@ -4,6 +4,7 @@
 #include "app/FolderPicker.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QWidget* parent)
     : QMainWindow(parent), m_content(new ContentView(state, std::move(picker), this))
@@ -11,7 +12,17 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QW
     setObjectName(QStringLiteral("mainWindow"));
     setCentralWidget(m_content);
     setWindowTitle(m_content->windowTitle());
-    resize(1200, 800);
+    const QScreen* screen = this->screen();
+    resize(initialSize(screen ? screen->availableSize() : QSize()));
+}
+
+QSize MainWindow::initialSize(const QSize& available)
+{
+    if (!available.isValid() || available.isEmpty())
+        return kDefaultSize;
+    // Room for the window manager's frame and title bar around the content.
+    const QSize room = (available - kFrameAllowance).expandedTo(QSize(1, 1));
+    return kDefaultSize.boundedTo(room);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

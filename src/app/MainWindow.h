@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <memory>
 
@@ -8,8 +9,9 @@ class AppState;
 class ContentView;
 class FolderPicker;
 
-// The main window: ContentView under the menu bar, 1200 by 800 to begin with,
-// titled "Corvellian Spur".
+// The main window: ContentView under the menu bar, 1200 by 800 to begin with
+// (less on a screen with less room), titled "Corvellian Spur". Its size is the
+// user's: no screen shown inside it makes it grow.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -18,6 +20,12 @@ public:
     explicit MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
 
     ContentView* contentView() const { return m_content; }
+
+    static constexpr QSize kDefaultSize{1200, 800};
+    // The size the window opens at on a screen whose available area is
+    // `available`: the default, bounded by that area less a frame's room.
+    static QSize initialSize(const QSize& available);
+    static constexpr QSize kFrameAllowance{16, 48};
 
 signals:
     void closed();

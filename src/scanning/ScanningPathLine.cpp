@@ -1,6 +1,7 @@
 #include "scanning/ScanningPathLine.h"
 
 #include "ui/DisplaySafe.h"
+#include "ui/StandardKeys.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -70,11 +71,11 @@ void ScanningPathLine::mousePressEvent(QMouseEvent* event)
 
 void ScanningPathLine::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy)) {
+    if (StandardKeys::matches(event, QKeySequence::Copy)) {
         copy();
         return;
     }
-    if (event->matches(QKeySequence::SelectAll)) {
+    if (StandardKeys::matches(event, QKeySequence::SelectAll)) {
         m_selected = !m_path.isEmpty();
         update();
         return;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,8 @@ TEST_F(CorvellianspurAppTest, MainWindowOpensOnTheLandingScreen)
     MainWindow& window = app->mainWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvellian Spur"));
-    EXPECT_EQ(window.size(), QSize(1200, 800));
+    // 1200 by 800, or less where the screen has less room.
+    EXPECT_EQ(window.size(), MainWindow::initialSize(window.screen()->availableSize()));
     EXPECT_EQ(app->appState().currentView(), AppView::landing);
     EXPECT_FALSE(app->helpWindow());
 }
