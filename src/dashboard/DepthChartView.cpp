@@ -7,17 +7,53 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 constexpr int kAppearMs = 600;
-}
+
+// The detail panel's ground: purple at 0.1 in a rounded rectangle of radius
+// 8, without an outline; it is as wide as what it holds.
+class DetailPanel : public QWidget
+{
+public:
+    explicit DetailPanel(QWidget* parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
+        p.fillPath(path, Theme::withAlpha(Theme::color(QStringLiteral("purple")), 0.1));
+    }
+};
+
+// The thin upright line between the detail panel's title and its figures.
+class DetailDivider : public QWidget
+{
+public:
+    explicit DetailDivider(QWidget* parent) : QWidget(parent) { setFixedSize(1, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::separator());
+    }
+};
+}  // namespace
 
 DepthChartView::DepthChartView(QWidget* parent)
     : CardFrame(parent), m_maxDepth(new QLabel(this)), m_chart(new BarChart(BarChart::Orientation::vertical, this)),
-      m_detail(new CardFrame(this)), m_detailTitle(new QLabel(m_detail)), m_summary(new QWidget(this))
+      m_detail(new DetailPanel(this)), m_detailTitle(new QLabel(m_detail)), m_summary(new QWidget(this))
 {
     setObjectName(QStringLiteral("depthChart"));
     const QColor purple = Theme::color(QStringLiteral("purple"));
@@ -36,20 +72,14 @@ DepthChartView::DepthChartView(QWidget* parent)
 
     // The detail panel: purple at 0.1, radius 8, padded 12 and 8.
     const QColor secondary = Theme::secondary();
-    m_detail->setRadius(Theme::kChartRadius);
-    m_detail->setFill(Theme::withAlpha(purple, 0.1));
-    m_detail->contentLayout()->setContentsMargins(12, 8, 12, 8);
-    auto* detailRow = new QWidget(m_detail);
-    auto* detailLayout = new QHBoxLayout(detailRow);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
+    auto* detailLayout = new QHBoxLayout(m_detail);
+    detailLayout->setContentsMargins(12, 8, 12, 8);
     detailLayout->setSpacing(16);
+    QWidget* detailRow = m_detail;
     Theme::style(m_detailTitle, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     m_detailTitle->setFont(Theme::font(Theme::TextStyle::subheadline, QFont::Medium));
     m_detailTitle->setTextFormat(Qt::PlainText);
-    auto* divider = new QFrame(detailRow);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedSize(1, 20);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Theme::separator().name(QColor::HexArgb)));
+    auto* divider = new DetailDivider(detailRow);
     m_detailFiles = new LabelRow(Symbols::name("doc"), {}, Theme::TextStyle::caption, secondary, detailRow);
     m_detailFolders = new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, secondary, detailRow);
     m_detailSize = new LabelRow(Symbols::name("internaldrive"), {}, Theme::TextStyle::caption, secondary, detailRow);
@@ -58,9 +88,6 @@ DepthChartView::DepthChartView(QWidget* parent)
     detailLayout->addWidget(m_detailFiles);
     detailLayout->addWidget(m_detailFolders);
     detailLayout->addWidget(m_detailSize);
-    detailLayout->addStretch(1);
-    m_detail->contentLayout()->addWidget(detailRow);
-    m_detail->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* summaryLayout = new QHBoxLayout(m_summary);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +103,7 @@ DepthChartView::DepthChartView(QWidget* parent)
 
     contentLayout()->addWidget(header);
     contentLayout()->addWidget(m_chart);
-    contentLayout()->addWidget(m_detail);
+    contentLayout()->addWidget(m_detail, 0, Qt::AlignLeft);
     contentLayout()->addWidget(m_summary);
     setDistribution({}, 0);
 }

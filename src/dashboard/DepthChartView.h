@@ -47,7 +47,7 @@ private:
     bool m_isAnimated = false;
     QLabel* m_maxDepth;
     BarChart* m_chart;
-    CardFrame* m_detail;
+    QWidget* m_detail;
     QLabel* m_detailTitle;
     LabelRow* m_detailFiles;
     LabelRow* m_detailFolders;

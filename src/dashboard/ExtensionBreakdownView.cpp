@@ -7,6 +7,8 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,8 +25,12 @@ ExtensionBreakdownView::ExtensionBreakdownView(QWidget* parent)
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setFont(Theme::font(Theme::TextStyle::caption));
-    m_toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; color: %1; }")
-                                .arg(Theme::color(QStringLiteral("blue")).name()));
+    auto tint = [toggle = m_toggle] {
+        toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; color: %1; }")
+                                  .arg(Theme::color(QStringLiteral("blue")).name()));
+    };
+    tint();
+    Theme::followPalette(m_toggle, tint);
     header->addTrailing(m_toggle);
     connect(m_toggle, &QPushButton::clicked, this, &ExtensionBreakdownView::toggleShowAll);
 
@@ -76,6 +82,12 @@ void ExtensionBreakdownView::rebuild()
         m_rowLayout->addWidget(row);
         m_rows.push_back(row);
     }
+    // The rows share the widest badge slot, so their bars start together.
+    double slot = 0;
+    for (ExtensionRow* row : m_rows)
+        slot = std::max(slot, row->badgeSlot());
+    for (ExtensionRow* row : m_rows)
+        row->setBadgeSlot(slot);
     m_rowArea->setVisible(!m_rows.empty());
 
     const std::optional<ExtensionBreakdownRules::HiddenLine> line =

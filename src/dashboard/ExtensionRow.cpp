@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
-constexpr double kBadgeSlot = 70;
 constexpr double kSizeSlot = 80;
 constexpr double kGap = 12;
 constexpr double kBarHeight = 8;
@@ -25,7 +27,8 @@ QFont countFont() { return Theme::font(Theme::TextStyle::caption2); }
 }  // namespace
 
 ExtensionRow::ExtensionRow(const ExtensionStats& extension, qint64 totalSize, QWidget* parent)
-    : QWidget(parent), m_extension(extension), m_totalSize(totalSize)
+    : QWidget(parent), m_extension(extension), m_totalSize(totalSize),
+      m_badgeSlot(badgeSlotFor(extension.displayName()))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(displaySafe(badgeText()));
@@ -38,9 +41,38 @@ QString ExtensionRow::sizeText() const { return formatByteCount(m_extension.tota
 
 QString ExtensionRow::countText() const { return formatNumber(m_extension.fileCount) + QStringLiteral(" files"); }
 
+double ExtensionRow::badgeSlotFor(const QString& badgeText)
+{
+    const double needed = std::ceil(QFontMetricsF(badgeFont()).horizontalAdvance(displaySafe(badgeText))) + 2 * kBadgePadX;
+    return std::clamp(needed, kMinBadgeSlot, kMaxBadgeSlot);
+}
+
+void ExtensionRow::setBadgeSlot(double slot)
+{
+    const double next = std::clamp(std::max(slot, badgeSlotFor(badgeText())), kMinBadgeSlot, kMaxBadgeSlot);
+    if (next == m_badgeSlot)
+        return;
+    m_badgeSlot = next;
+    updateGeometry();
+    update();
+}
+
+QString ExtensionRow::shownBadgeText() const
+{
+    return QFontMetricsF(badgeFont()).elidedText(displaySafe(badgeText()), Qt::ElideRight, m_badgeSlot - 2 * kBadgePadX);
+}
+
+QRectF ExtensionRow::badgeRect() const
+{
+    const QFontMetricsF badgeFm(badgeFont());
+    const double w = std::min(m_badgeSlot, std::ceil(badgeFm.horizontalAdvance(shownBadgeText())) + 2 * kBadgePadX);
+    const double h = badgeFm.height() + 2 * kBadgePadY;
+    return QRectF(0, (height() - h) / 2, w, h);
+}
+
 QRectF ExtensionRow::trackRect() const
 {
-    const double left = kBadgeSlot + kGap;
+    const double left = m_badgeSlot + kGap;
     const double w = std::max(0.0, width() - left - kGap - kSizeSlot);
     return QRectF(left, (height() - kBarHeight) / 2, w, kBarHeight);
 }
@@ -54,12 +86,12 @@ QSize ExtensionRow::sizeHint() const
 {
     const double badge = QFontMetricsF(badgeFont()).height() + 2 * kBadgePadY;
     const double sizes = QFontMetricsF(sizeFont()).height() + kSizeLineGap + QFontMetricsF(countFont()).height();
-    return QSize(int(kBadgeSlot + kGap + 120 + kGap + kSizeSlot), int(std::ceil(std::max(badge, sizes))));
+    return QSize(int(m_badgeSlot + kGap + 120 + kGap + kSizeSlot), int(std::ceil(std::max(badge, sizes))));
 }
 
 QSize ExtensionRow::minimumSizeHint() const
 {
-    return {int(kBadgeSlot + kGap + 20 + kGap + kSizeSlot), sizeHint().height()};
+    return {int(m_badgeSlot + kGap + 20 + kGap + kSizeSlot), sizeHint().height()};
 }
 
 void ExtensionRow::paintEvent(QPaintEvent*)
@@ -69,19 +101,14 @@ void ExtensionRow::paintEvent(QPaintEvent*)
     const QColor color = Theme::color(colorName(m_extension.category));
     const double h = height();
 
-    // Badge, leading in its slot; a text wider than the slot is cut short with an ellipsis.
-    const QFontMetricsF badgeFm(badgeFont());
-    const QString badge =
-        badgeFm.elidedText(displaySafe(badgeText()), Qt::ElideRight, kBadgeSlot - 2 * kBadgePadX);
-    const double badgeWidth = std::min(kBadgeSlot, badgeFm.horizontalAdvance(badge) + 2 * kBadgePadX);
-    const QRectF badgeRect(0, (h - badgeFm.height() - 2 * kBadgePadY) / 2, badgeWidth,
-                           badgeFm.height() + 2 * kBadgePadY);
+    // Badge, leading in its slot, as wide as its text.
+    const QRectF badge = badgeRect();
     QPainterPath badgePath;
-    badgePath.addRoundedRect(badgeRect, Theme::kBarRadius, Theme::kBarRadius);
+    badgePath.addRoundedRect(badge, Theme::kBarRadius, Theme::kBarRadius);
     p.fillPath(badgePath, Theme::withAlpha(color, 0.15));
     p.setFont(badgeFont());
     p.setPen(color);
-    p.drawText(badgeRect, Qt::AlignCenter, badge);
+    p.drawText(badge, Qt::AlignCenter, shownBadgeText());
 
     // Bar: the track over the full width, the fill from the leading edge.
     const QRectF track = trackRect();

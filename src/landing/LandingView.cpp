@@ -36,9 +36,13 @@ QWidget* orBar(QWidget* parent)
     auto* bar = new QWidget(parent);
     bar->setFixedSize(100, 1);
     bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, Theme::withAlpha(Theme::secondary(), 0.2));
-    bar->setPalette(palette);
+    auto paint = [bar] {
+        QPalette palette;
+        palette.setColor(QPalette::Window, Theme::withAlpha(Theme::secondary(), 0.2));
+        bar->setPalette(palette);
+    };
+    paint();
+    Theme::followPalette(bar, paint);
     return bar;
 }
 

@@ -21,7 +21,9 @@ SelectFolderButton::SelectFolderButton(QWidget* parent) : QAbstractButton(parent
     setFont(Theme::font(Theme::TextStyle::title3, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(Theme::withAlpha(Theme::color(QStringLiteral("blue")), 0.3));
+    auto tint = [shadow] { shadow->setColor(Theme::withAlpha(Theme::color(QStringLiteral("blue")), 0.3)); };
+    tint();
+    Theme::followPalette(this, tint);
     shadow->setBlurRadius(20);
     shadow->setOffset(0, 5);
     setGraphicsEffect(shadow);

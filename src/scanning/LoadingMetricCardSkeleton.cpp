@@ -32,11 +32,11 @@ QSize LoadingMetricCardSkeleton::minimumSizeHint() const { return {2 * kPadding 
 void LoadingMetricCardSkeleton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    scanningtile::fill(p, rect(), m_color, 0.05);
+    scanningtile::fill(p, rect(), m_color.resolve(), 0.05);
 
     const QFontMetrics fm(m_font);
     const int row = std::max(kDot, fm.height());
-    p.setBrush(Theme::withAlpha(m_color, 0.5));
+    p.setBrush(Theme::withAlpha(m_color.resolve(), 0.5));
     p.drawEllipse(QRectF(kPadding, kPadding + (row - kDot) / 2.0, kDot, kDot));
     const int textX = kPadding + kDot + kGap;
     const int room = width() - kPadding - textX;

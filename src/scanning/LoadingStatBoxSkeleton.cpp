@@ -31,7 +31,7 @@ QSize LoadingStatBoxSkeleton::minimumSizeHint() const { return {2 * kPadding + k
 void LoadingStatBoxSkeleton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    scanningtile::fill(p, rect(), m_color, 0.05);
+    scanningtile::fill(p, rect(), m_color.resolve(), 0.05);
 
     const QFontMetrics fm(m_font);
     const int room = std::max(0, width() - 2 * kPadding);

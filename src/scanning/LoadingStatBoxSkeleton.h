@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -23,6 +25,6 @@ protected:
 
 private:
     QString m_label;
-    QColor m_color;
+    ThemeColor m_color;
     QFont m_font;
 };

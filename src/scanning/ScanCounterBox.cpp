@@ -52,7 +52,7 @@ void ScanCounterBox::paintEvent(QPaintEvent*)
     const int rowWidth = m_iconSize + kIconGap + textWidth;
     const int x = (width() - rowWidth) / 2;
     const int y = kPadding;
-    Symbols::paint(p, QRectF(x, y + (rowHeight - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color);
+    Symbols::paint(p, QRectF(x, y + (rowHeight - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color.resolve());
     p.setFont(m_numberFont);
     p.setPen(Theme::primary());
     p.drawText(QRect(x + m_iconSize + kIconGap, y, textWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -30,7 +32,7 @@ private:
     QString m_valueText;
     QString m_label;
     QString m_icon;
-    QColor m_color;
+    ThemeColor m_color;
     QFont m_numberFont;
     QFont m_labelFont;
     int m_iconSize;

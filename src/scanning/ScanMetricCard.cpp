@@ -47,7 +47,7 @@ QSize ScanMetricCard::minimumSizeHint() const { return {2 * kPadding + m_iconSiz
 void ScanMetricCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    scanningtile::fill(p, rect(), m_color, 0.1);
+    scanningtile::fill(p, rect(), m_color.resolve(), 0.1);
 
     const QFontMetrics title(m_titleFont);
     const QFontMetrics value(m_valueFont);
@@ -56,7 +56,7 @@ void ScanMetricCard::paintEvent(QPaintEvent*)
     const int top = std::max(m_iconSize, title.height());
     int x = kPadding;
     int y = kPadding;
-    Symbols::paint(p, QRectF(x, y + (top - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color);
+    Symbols::paint(p, QRectF(x, y + (top - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color.resolve());
     p.setFont(m_titleFont);
     p.setPen(Theme::secondary());
     const int titleWidth = inner - m_iconSize - kGap;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -30,7 +32,7 @@ private:
     QString m_value;
     QString m_unit;
     QString m_icon;
-    QColor m_color;
+    ThemeColor m_color;
     QFont m_titleFont;
     QFont m_valueFont;
     QFont m_unitFont;

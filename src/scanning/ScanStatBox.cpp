@@ -40,7 +40,7 @@ QSize ScanStatBox::minimumSizeHint() const { return {2 * kPadding + 10, sizeHint
 void ScanStatBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    scanningtile::fill(p, rect(), m_color, 0.08);
+    scanningtile::fill(p, rect(), m_color.resolve(), 0.08);
 
     const QFontMetrics label(m_labelFont);
     const QFontMetrics value(m_valueFont);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -25,7 +27,7 @@ protected:
 private:
     QString m_label;
     QString m_value;
-    QColor m_color;
+    ThemeColor m_color;
     QFont m_labelFont;
     QFont m_valueFont;
 };

@@ -18,6 +18,6 @@ void ScanningRoundedBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_fill);
+    p.setBrush(m_fill.resolve());
     p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -12,12 +14,12 @@ public:
     ScanningRoundedBox(const QColor& fill, qreal radius, QWidget* parent = nullptr);
 
     void setFill(const QColor& fill);
-    QColor fill() const { return m_fill; }
+    QColor fill() const { return m_fill.resolve(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_fill;
+    ThemeColor m_fill;
     qreal m_radius;
 };

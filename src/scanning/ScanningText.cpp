@@ -56,9 +56,10 @@ int ScanningText::lineHeight() const { return QFontMetrics(m_font).lineSpacing()
 
 void ScanningText::setColor(const QColor& color)
 {
-    if (color == m_color)
+    const ThemeColor next(color);
+    if (next == m_color)
         return;
-    m_color = color;
+    m_color = next;
     update();
 }
 
@@ -81,7 +82,7 @@ void ScanningText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(m_font);
-    p.setPen(m_color);
+    p.setPen(m_color.resolve());
     if (m_lines > 1) {
         p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextWordWrap, displaySafe(m_text));
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -41,7 +43,7 @@ private:
     QString m_text;
     QString m_template;
     QFont m_font;
-    QColor m_color;
+    ThemeColor m_color;
     Qt::Alignment m_alignment;
     int m_maxLines = 1;
     int m_lines = 1;

@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
@@ -43,19 +44,6 @@ constexpr int kFrameMs = 16;
 QColor named(const char* name) { return Theme::color(QString::fromLatin1(name)); }
 QColor secondaryAt(double opacity) { return Theme::withAlpha(Theme::secondary(), opacity); }
 
-// A widget that fills itself with one colour (the panels' backgrounds).
-class FilledPanel : public QWidget
-{
-public:
-    explicit FilledPanel(const QColor& fill, QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, fill);
-        setPalette(pal);
-    }
-};
-
 QColor over(const QColor& top, const QColor& bottom)
 {
     const double a = top.alphaF();
@@ -63,6 +51,34 @@ QColor over(const QColor& top, const QColor& bottom)
                             float(top.greenF() * a + bottom.greenF() * (1 - a)),
                             float(top.blueF() * a + bottom.blueF() * (1 - a)));
 }
+
+// The control background at `opacity` over the window background, as the
+// palette has them now.
+QColor controlOverWindow(double opacity)
+{
+    return over(Theme::withAlpha(Theme::controlBackground(), opacity), Theme::windowBackground());
+}
+
+// A widget that fills itself with one colour (the panels' backgrounds), read
+// when painting so that it follows a switch between light and dark.
+class FilledPanel : public QWidget
+{
+public:
+    explicit FilledPanel(std::function<QColor()> fill, QWidget* parent = nullptr)
+        : QWidget(parent), m_fill(std::move(fill))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_fill());
+    }
+
+private:
+    std::function<QColor()> m_fill;
+};
 
 QLabel* staticLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
@@ -119,11 +135,6 @@ ScanningView::ScanningView(AppState& state, ScanningViewState::Clock clock, QWid
         m_clock = [] { return QDateTime::currentDateTime(); };
     m_viewState = std::make_unique<ScanningViewState>(m_clock);
 
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Theme::windowBackground());
-    setPalette(pal);
-
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -147,7 +158,7 @@ ScanningView::~ScanningView() = default;
 
 QWidget* ScanningView::buildScannerPanel()
 {
-    auto* panel = new FilledPanel(over(Theme::withAlpha(Theme::controlBackground(), 0.5), Theme::windowBackground()), this);
+    auto* panel = new FilledPanel([] { return controlOverWindow(0.5); }, this);
     panel->setObjectName(QStringLiteral("scannerPanel"));
     panel->setFixedWidth(kScannerPanelWidth);
     auto* layout = new QVBoxLayout(panel);
@@ -251,7 +262,7 @@ QWidget* ScanningView::buildDetailsPanel()
     panel->setObjectName(QStringLiteral("detailsPanel"));
     QVBoxLayout* layout = stack(panel, 0);
 
-    auto* header = new FilledPanel(over(Theme::withAlpha(Theme::controlBackground(), 0.3), Theme::windowBackground()), panel);
+    auto* header = new FilledPanel([] { return controlOverWindow(0.3); }, panel);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
     headerRow->addWidget(staticLabel(QStringLiteral("Scan Details"), Theme::TextStyle::headline, Theme::Emphasis::primary, header));
@@ -506,6 +517,12 @@ void ScanningView::showLocation(const QString& path)
         return;
     m_breadcrumb->setComponents(ScanningViewState::pathComponents(path));
     m_pathLine->setPath(path);
+}
+
+void ScanningView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Theme::windowBackground());
 }
 
 void ScanningView::tick()

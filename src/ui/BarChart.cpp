@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,6 +49,10 @@ BarChart::~BarChart() = default;
 void BarChart::setBars(std::vector<Bar> bars)
 {
     m_bars = std::move(bars);
+    m_colors.clear();
+    m_colors.reserve(m_bars.size());
+    for (const Bar& b : m_bars)
+        m_colors.push_back({ThemeColor(b.color), ThemeColor(b.gradientStart), ThemeColor(b.symbolColor)});
     if (m_fadeAnimation)
         m_fadeAnimation->stop();
     m_fade = 1;
@@ -146,7 +151,14 @@ void BarChart::setHoverSlices(bool on)
 
 void BarChart::hoverAt(double x)
 {
-    if (const std::optional<int> slice = sliceIndex(x, width(), int(m_bars.size())))
+    const QRectF plot = plotRect();
+    if (m_bars.empty())
+        return;
+    if (x < plot.left()) {
+        emit hoveredSliceChanged(-1);
+        return;
+    }
+    if (const std::optional<int> slice = sliceIndex(x - plot.left(), plot.width(), int(m_bars.size())))
         emit hoveredSliceChanged(*slice);
 }
 
@@ -205,6 +217,27 @@ int BarChart::labelStride(double labelWidth, double slotWidth)
         return 1'000'000;
     const double stride = std::ceil((labelWidth + kLabelGap) / slotWidth);
     return stride >= 1'000'000 ? 1'000'000 : std::max(1, int(stride));
+}
+
+std::vector<BarChart::PlacedLabel> BarChart::placeLabels(const std::vector<double>& centres,
+                                                        const std::vector<double>& widths, int stride, double minX,
+                                                        double maxX)
+{
+    std::vector<PlacedLabel> placed;
+    const size_t count = std::min(centres.size(), widths.size());
+    stride = std::max(1, stride);
+    double lastRight = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < count; i += size_t(stride)) {
+        const double w = widths[i];
+        if (!std::isfinite(w) || !std::isfinite(centres[i]))
+            continue;
+        const double left = std::clamp(centres[i] - w / 2, minX, std::max(minX, maxX - w));
+        if (left < lastRight + kLabelGap)
+            continue;
+        placed.push_back({int(i), left});
+        lastRight = left + w;
+    }
+    return placed;
 }
 
 double BarChart::valueOffset(double value, double domainMax, double extent)
@@ -383,15 +416,29 @@ void BarChart::paintEvent(QPaintEvent*)
     const QFont annotations = annotationFont();
     const QFontMetricsF annotationFm(annotations);
     const double symbolSize = Symbols::pixelSizeFor(axis);  // a symbol in the caption 2 size
-    int stride = 1;
+    // Labels under vertical bars: every stride-th, thinned further wherever
+    // two would touch, each as wide as its own text.
+    std::vector<QString> shownLabels;
+    std::vector<double> labelLeft(size_t(count), -1);
     if (!horizontal && count > 0) {
         double widest = 0;
         for (const Bar& b : m_bars)
             widest = std::max(widest, labelFm.horizontalAdvance(b.label));
-        stride = labelStride(widest, m.plot.width() / count);
+        const double slot = m.plot.width() / count;
+        const int stride = labelStride(widest, slot);
+        const double room = slot * std::min(stride, 3);
+        std::vector<double> centres, widths;
+        for (int i = 0; i < count; ++i) {
+            shownLabels.push_back(labelFm.elidedText(m_bars[size_t(i)].label, m_labelElide, room));
+            centres.push_back(m.plot.left() + slot * (i + 0.5));
+            widths.push_back(labelFm.horizontalAdvance(shownLabels.back()) + 1);
+        }
+        for (const PlacedLabel& l : placeLabels(centres, widths, stride, 0, width()))
+            labelLeft[size_t(l.index)] = l.left;
     }
     for (int i = 0; i < count; ++i) {
         const Bar& bar = m_bars[size_t(i)];
+        const BarColors& colors = m_colors[size_t(i)];
         const QRectF r = barGeometry(m.plot, m_orientation, i, count, bar.value, m.axis.domainMax, m.reservedEnd,
                                      m_growth);
         if (r.width() > 0 && r.height() > 0) {
@@ -399,13 +446,13 @@ void BarChart::paintEvent(QPaintEvent*)
             QPainterPath path;
             path.addRoundedRect(r, radius, radius);
             p.setOpacity(shownOpacity(i));
-            if (bar.gradientStart.isValid()) {
+            if (colors.gradientStart.isValid()) {
                 QLinearGradient g(horizontal ? r.topLeft() : r.bottomLeft(), horizontal ? r.topRight() : r.topLeft());
-                g.setColorAt(0, bar.gradientStart);
-                g.setColorAt(1, bar.color);
+                g.setColorAt(0, colors.gradientStart.resolve());
+                g.setColorAt(1, colors.color.resolve());
                 p.fillPath(path, g);
             } else {
-                p.fillPath(path, bar.color);
+                p.fillPath(path, colors.color.resolve());
             }
             p.setOpacity(1);
         }
@@ -433,20 +480,17 @@ void BarChart::paintEvent(QPaintEvent*)
             double x = 0;
             const double column = std::max(0.0, m.plot.left() - kAxisGap);
             if (!bar.symbol.isEmpty()) {
-                drawSymbol(p, bar.symbol, QRectF(x, cy - symbolSize / 2, symbolSize, symbolSize), bar.symbolColor);
+                drawSymbol(p, bar.symbol, QRectF(x, cy - symbolSize / 2, symbolSize, symbolSize),
+                           colors.symbolColor.resolve());
                 x += symbolSize + kSymbolGap;
             }
             const QString shown = labelFm.elidedText(bar.label, m_labelElide, std::max(0.0, column - x));
             p.drawText(QRectF(x, cy - labelFm.height() / 2, std::max(0.0, column - x) + 1, labelFm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, shown);
-        } else if (i % stride == 0) {
-            // A label may spread over the slots whose labels are left out.
-            const double room = slot * std::min(stride, 3);
-            const QString shown = labelFm.elidedText(bar.label, m_labelElide, room);
+        } else if (labelLeft[size_t(i)] >= 0) {
+            const QString& shown = shownLabels[size_t(i)];
             const double textWidth = labelFm.horizontalAdvance(shown) + 1;
-            // Centred under its bar, shifted inwards at the chart's edges.
-            const double left = std::clamp(m.plot.left() + slot * (i + 0.5) - textWidth / 2, 0.0,
-                                           std::max(0.0, width() - textWidth));
+            const double left = labelLeft[size_t(i)];
             p.setPen(secondary);
             p.drawText(QRectF(left, m.plot.bottom() + kAxisGap / 2, textWidth, labelFm.height()),
                        Qt::AlignHCenter | Qt::AlignTop, shown);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -16,7 +18,8 @@ class QVariantAnimation;
 // dashed value grid, axis labels (optionally led by a symbol), bars with
 // rounded corners, optional annotations at the bar ends, and a grow-in
 // animation. With hover slices on, the pointer's position picks a bar by
-// dividing the whole widget into equal slices.
+// dividing the plot area into equal slices; over the value axis's labels no
+// bar is picked.
 //
 // The geometry is kept in static functions of plain numbers so that it can be
 // tested without painting.
@@ -75,7 +78,9 @@ public:
 
     // When on, moving the pointer over the widget reports the slice under it.
     void setHoverSlices(bool on);
-    // Reports the pointer's position inside the widget, as the slice rule sees it.
+    // Reports the pointer's position inside the widget (x from its leading
+    // edge): the slice of the plot area under it; left of the plot area, over
+    // the value labels, the pointer picks nothing (reported as -1).
     void hoverAt(double x);
     void hoverLeft();
 
@@ -105,12 +110,24 @@ public:
     // Every how many slots a category label is drawn under vertical bars so
     // that labels `labelWidth` wide never overlap in slots `slotWidth` wide.
     static int labelStride(double labelWidth, double slotWidth);
+    // A category label that may be drawn: its bar's index and its left edge.
+    struct PlacedLabel {
+        int index;
+        double left;
+    };
+    // Which labels of vertical bars are drawn, and where: every `stride`th
+    // label, centred on `centres[i]` and shifted inwards to stay within
+    // [minX, maxX]; a label that would come closer than the label gap to the
+    // one drawn before it is left out, so no two labels ever touch.
+    static std::vector<PlacedLabel> placeLabels(const std::vector<double>& centres, const std::vector<double>& widths,
+                                                int stride, double minX, double maxX);
     // The position of `value` along the value axis, measured from the plot's base.
     static double valueOffset(double value, double domainMax, double extent);
 
 signals:
-    // The bar slice under the pointer changed; -1 when the pointer left.
-    // Positions outside every slice report nothing.
+    // The bar slice under the pointer changed; -1 when the pointer left or
+    // is over the value labels. Positions past the plot's trailing edge
+    // report nothing.
     void hoveredSliceChanged(int index);
 
 protected:
@@ -136,8 +153,17 @@ private:
     QString valueText(double value) const;
     static void drawSymbol(QPainter& painter, const QString& name, const QRectF& rect, const QColor& color);
 
+    // A bar's colours as the shared look knows them, so that they follow a
+    // switch between light and dark.
+    struct BarColors {
+        ThemeColor color;
+        ThemeColor gradientStart;
+        ThemeColor symbolColor;
+    };
+
     Orientation m_orientation;
     std::vector<Bar> m_bars;
+    std::vector<BarColors> m_colors;
     std::function<QString(double)> m_formatter;
     bool m_integral = false;
     Qt::TextElideMode m_labelElide = Qt::ElideRight;

@@ -28,7 +28,7 @@ void CardFrame::setFill(const QColor& fill)
     update();
 }
 
-QColor CardFrame::fill() const { return m_fill.isValid() ? m_fill : Theme::regularMaterial(); }
+QColor CardFrame::fill() const { return m_fill.isValid() ? m_fill.resolve() : Theme::regularMaterial(); }
 
 void CardFrame::paintEvent(QPaintEvent*)
 {

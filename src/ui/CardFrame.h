@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QFrame>
 
 class QVBoxLayout;
@@ -26,5 +28,5 @@ protected:
 private:
     QVBoxLayout* m_layout;
     qreal m_radius;
-    QColor m_fill;
+    ThemeColor m_fill;
 };

@@ -62,7 +62,7 @@ void Spinner::paintEvent(QPaintEvent*)
     const qreal outer = side / 2.0;
     const qreal inner = outer * 0.5;
     const qreal pen = std::max<qreal>(1.2, side / 12.0);
-    const QColor base = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
+    const QColor base = m_color.isValid() ? m_color.resolve() : palette().color(QPalette::WindowText);
     p.translate(width() / 2.0, height() / 2.0);
     for (int i = 0; i < kSpokes; ++i) {
         // The spoke at the current step is the darkest; the ones behind fade.

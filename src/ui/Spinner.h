@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -32,5 +34,5 @@ private:
     QTimer* m_timer;
     int m_diameter;
     int m_step = 0;
-    QColor m_color;
+    ThemeColor m_color;
 };

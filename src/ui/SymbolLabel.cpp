@@ -48,7 +48,7 @@ QSize SymbolLabel::minimumSizeHint() const { return sizeHint(); }
 void SymbolLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor c = m_color.isValid() ? m_color : palette().color(QPalette::WindowText);
+    const QColor c = m_color.isValid() ? m_color.resolve() : palette().color(QPalette::WindowText);
     const int s = std::min({effectiveSize(), width(), height()});
     QRectF r(0, 0, s, s);
     r.moveCenter(QRectF(rect()).center());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -16,7 +18,7 @@ public:
     QString symbol() const { return m_symbol; }
     void setSymbol(const QString& symbol);
     // An invalid colour draws in the palette's window text colour.
-    QColor color() const { return m_color; }
+    QColor color() const { return m_color.resolve(); }
     void setColor(const QColor& color);
     // The glyph size in pixels; 0 follows the widget's font.
     int symbolSize() const { return m_size; }
@@ -33,6 +35,6 @@ private:
     int effectiveSize() const;
 
     QString m_symbol;
-    QColor m_color;
+    ThemeColor m_color;
     int m_size = 0;
 };

@@ -50,7 +50,7 @@ void SymbolTextLabel::setSpacing(int spacing) { layout()->setSpacing(spacing); }
 
 void SymbolTextLabel::syncColors()
 {
-    m_symbol->setColor(m_symbolColor.isValid() ? m_symbolColor : palette().color(QPalette::WindowText));
+    m_symbol->setColor(m_symbolColor.isValid() ? m_symbolColor.resolve() : palette().color(QPalette::WindowText));
 }
 
 void SymbolTextLabel::changeEvent(QEvent* event)

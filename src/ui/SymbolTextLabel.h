@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -37,5 +39,5 @@ private:
 
     SymbolLabel* m_symbol;
     ElidingLabel* m_text;
-    QColor m_symbolColor;
+    ThemeColor m_symbolColor;
 };

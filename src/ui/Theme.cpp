@@ -1,6 +1,9 @@
 #include "ui/Theme.h"
 
+#include "ui/ThemeColor.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPalette>
@@ -55,6 +58,60 @@ const NamedColor* findColor(const QString& name)
 }
 
 QPalette palette() { return QApplication::palette(); }
+
+// Runs its function each time the widget it watches takes a new palette: a
+// switch of the application palette reaches every widget as a palette change.
+// Its own palette writes (through the function) do not run it again.
+class PaletteFollower : public QObject
+{
+public:
+    PaletteFollower(QWidget* widget, std::function<void()> apply) : QObject(widget), m_apply(std::move(apply))
+    {
+        widget->installEventFilter(this);
+    }
+    void setApply(std::function<void()> apply) { m_apply = std::move(apply); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && !m_busy &&
+            (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)) {
+            const QPalette now = QApplication::palette();
+            if (!m_seen || now != m_last || now.resolveMask() != m_last.resolveMask()) {
+                m_seen = true;
+                m_last = now;
+                m_busy = true;
+                m_apply();
+                m_busy = false;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_apply;
+    QPalette m_last;
+    bool m_seen = false;
+    bool m_busy = false;
+};
+
+// The one follower that keeps a widget's text colour.
+class TextColorFollower : public PaletteFollower
+{
+public:
+    using PaletteFollower::PaletteFollower;
+};
+
+void applyTextColor(QWidget* widget, const QColor& color)
+{
+    // Only the text roles are the widget's own; the rest keeps following
+    // the parent and the application palette.
+    QPalette p;
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget->setPalette(p);
+}
 
 QColor mix(const QColor& a, const QColor& b, double t)
 {
@@ -124,6 +181,18 @@ void applyDesign(QFont& f, Theme::Design design)
 Theme::Appearance Theme::appearance()
 {
     return palette().color(QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
+}
+
+QString Theme::nameOf(const QColor& color)
+{
+    if (!color.isValid())
+        return {};
+    const QRgb rgb = color.rgb() & 0xFFFFFF;
+    for (const NamedColor& c : kColors) {
+        if (rgb == c.light || rgb == c.dark)
+            return QString::fromLatin1(c.name);
+    }
+    return {};
 }
 
 bool Theme::hasColor(const QString& name)
@@ -212,18 +281,38 @@ QFont Theme::systemFont(qreal pointSize, int weight, Design design)
     return f;
 }
 
-void Theme::setTextColor(QWidget* widget, const QColor& color)
+void Theme::setTextColor(QWidget* widget, const QColor& color) { setTextColor(widget, ThemeColor(color)); }
+
+void Theme::setTextColor(QWidget* widget, const ThemeColor& color)
 {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
-    widget->setPalette(p);
+    if (!widget)
+        return;
+    applyTextColor(widget, color.resolve());
+    TextColorFollower* follower = nullptr;
+    for (QObject* child : widget->children()) {
+        if (auto* f = dynamic_cast<TextColorFollower*>(child))
+            follower = f;
+    }
+    if (!color.followsAppearance()) {
+        delete follower;
+        return;
+    }
+    auto apply = [widget, color] { applyTextColor(widget, color.resolve()); };
+    if (follower)
+        follower->setApply(std::move(apply));
+    else
+        new TextColorFollower(widget, std::move(apply));
+}
+
+void Theme::followPalette(QWidget* widget, std::function<void()> apply)
+{
+    if (widget && apply)
+        new PaletteFollower(widget, std::move(apply));
 }
 
 void Theme::style(QWidget* widget, TextStyle textStyle, Emphasis emphasis)
 {
     widget->setFont(font(textStyle));
     if (emphasis != Emphasis::primary)
-        setTextColor(widget, text(emphasis));
+        setTextColor(widget, ThemeColor::text(emphasis));
 }

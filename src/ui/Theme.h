@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
+class ThemeColor;
 
 // The shared look: named colours for the light and the dark appearance, the
 // emphasis levels of text, the text styles, the regular material and the
@@ -48,6 +51,9 @@ public:
     static QColor color(const QString& name);
     static QColor color(const QString& name, Appearance appearance);
     static bool hasColor(const QString& name);
+    // The name of the named colour whose light or dark value `color` has
+    // (alpha aside), or an empty text.
+    static QString nameOf(const QColor& color);
 
     // The colour drawn at `opacity` (0..1): its own alpha times opacity.
     static QColor withAlpha(const QColor& color, double opacity);
@@ -75,8 +81,14 @@ public:
     static qreal pointSize(TextStyle style);
 
     // Sets a widget's font and its text colour (WindowText, Text, ButtonText).
+    // The colour follows the appearance: a switch between light and dark
+    // gives the widget the new appearance's colour at once.
     static void style(QWidget* widget, TextStyle textStyle, Emphasis emphasis = Emphasis::primary);
     static void setTextColor(QWidget* widget, const QColor& color);
+    static void setTextColor(QWidget* widget, const ThemeColor& color);
+    // Runs `apply` whenever the application palette changes while `widget`
+    // lives (after the widget has taken the new palette).
+    static void followPalette(QWidget* widget, std::function<void()> apply);
 
     // Lengths in device-independent pixels.
     static constexpr int kPadding = 16;       // the default padding around content

@@ -42,18 +42,23 @@ TEST(DepthChartView, HeaderAndSummaryDescribeTheWholeDistribution)
     EXPECT_EQ(card.view.chart()->bars()[2].label, QStringLiteral("Level 3"));
 }
 
-TEST(DepthChartView, HoverPicksEqualSlicesOfTheWholeChartAndLeavingClears)
+TEST(DepthChartView, HoverPicksEqualSlicesOfThePlotAreaAndLeavingClears)
 {
     Card card(threeDepths());
+    const QRectF plot = card.view.chart()->plotRect();
+    const double slot = plot.width() / 3;
+    auto at = [&](double n) { return plot.left() + n * slot; };
     struct Step {
         double x;
         std::optional<qint64> depth;
     };
     const Step steps[] = {
-        {199, 1}, {200, 2}, {500, 3},
-        {600, 3},   // the trailing edge leaves the selection as it was
-        {1e300, 3}, // far outside: unchanged, and no overflow
-        {0, 1},
+        {at(0.99), 1}, {at(1.0), 2}, {at(2.5), 3},
+        {plot.right(), 3},  // the trailing edge leaves the selection as it was
+        {1e300, 3},         // far outside: unchanged, and no overflow
+        {at(0), 1},
+        {plot.left() - 1, std::nullopt},  // over the value labels: nothing
+        {at(1.5), 2},
     };
     for (const Step& s : steps) {
         card.view.chart()->hoverAt(s.x);
@@ -67,14 +72,17 @@ TEST(DepthChartView, HoverPicksEqualSlicesOfTheWholeChartAndLeavingClears)
 TEST(DepthChartView, TheRealPointerDrivesTheSameRule)
 {
     Card card(threeDepths());
-    QTest::mouseMove(card.view.chart(), QPoint(300, 100));
-    EXPECT_EQ(card.view.selectedDepth(), 2);
+    // The pointer over each bar picks that bar's depth.
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseMove(card.view.chart(), card.view.chart()->barRect(i).center().toPoint() + QPoint(0, -1));
+        EXPECT_EQ(card.view.selectedDepth(), i + 1);
+    }
 }
 
 TEST(DepthChartView, DetailPanelShowsTheHoveredDepthAndDimsTheOthers)
 {
     Card card(threeDepths());
-    card.view.chart()->hoverAt(300);
+    card.view.chart()->hoverAt(card.view.chart()->barRect(1).center().x());
     EXPECT_FALSE(card.view.detailPanel()->isHidden());
     EXPECT_TRUE(card.view.summaryRow()->isHidden());
     EXPECT_EQ(card.view.detailTexts(), QStringList({"Level 2", formatNumber(12) + " files",
@@ -85,7 +93,7 @@ TEST(DepthChartView, DetailPanelShowsTheHoveredDepthAndDimsTheOthers)
     EXPECT_EQ(bars[2].opacity, 0.4);
 
     // A depth with folders only: a bar of height 0 that still shows its figures.
-    card.view.chart()->hoverAt(599);
+    card.view.chart()->hoverAt(card.view.chart()->plotRect().right() - 1);
     EXPECT_EQ(card.view.detailTexts()[1], formatNumber(0) + QStringLiteral(" files"));
     EXPECT_EQ(card.view.chart()->barRect(2).height(), 0);
 }

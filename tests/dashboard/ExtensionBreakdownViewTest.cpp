@@ -86,7 +86,7 @@ TEST(ExtensionRow, FillIsTheShareOfTheTrackWithAFourPointFloor)
     ExtensionRow b(empty, 1000);
     ExtensionRow c(half, 0);
     for (ExtensionRow* row : {&a, &b, &c})
-        row->resize(70 + 12 + 200 + 12 + 80, 30);
+        row->resize(int(row->badgeSlot()) + 12 + 200 + 12 + 80, 30);
     EXPECT_EQ(a.trackRect().width(), 200);
     EXPECT_DOUBLE_EQ(a.fillWidth(), 100);
     EXPECT_DOUBLE_EQ(b.fillWidth(), 4);

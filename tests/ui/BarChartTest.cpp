@@ -203,7 +203,7 @@ TEST(BarChartWidget, BarsStayAtZeroUntilTheChartGrowsOnce)
     EXPECT_TRUE(chart.plotRect().contains(chart.barRect(2)));
 }
 
-TEST(BarChartWidget, PointerPicksSlicesOfTheWholeWidgetAndLeavingClears)
+TEST(BarChartWidget, PointerPicksTheBarUnderItAndNothingOverTheValueLabels)
 {
     QWidget window;
     window.resize(300, 200);
@@ -213,20 +213,32 @@ TEST(BarChartWidget, PointerPicksSlicesOfTheWholeWidgetAndLeavingClears)
     chart->setHoverSlices(true);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRectF plot = chart->plotRect();
+    ASSERT_GT(plot.left(), 0);  // the value labels stand left of the plot
     QSignalSpy spy(chart, &BarChart::hoveredSliceChanged);
+    auto last = [&] { return spy.isEmpty() ? -2 : spy.last().at(0).toInt(); };
 
-    QTest::mouseMove(chart, QPoint(250, 100));
-    QTest::mouseMove(chart, QPoint(10, 100));
-    chart->hoverAt(300);  // the trailing edge reports nothing
+    // Over each bar's middle, and at the edges of its slot, the pointer picks that bar.
+    for (int i = 0; i < 3; ++i) {
+        const QRectF bar = chart->barRect(i);
+        const double slot = plot.width() / 3;
+        for (double x : {bar.center().x(), plot.left() + slot * i + 0.5, plot.left() + slot * (i + 1) - 0.5}) {
+            chart->hoverAt(x);
+            EXPECT_EQ(last(), i) << x;
+        }
+    }
+    QTest::mouseMove(chart, chart->barRect(0).center().toPoint());
+    EXPECT_EQ(last(), 0);
+    QTest::mouseMove(chart, QPoint(int(plot.left()) - 3, 100));  // over the value labels
+    EXPECT_EQ(last(), -1);
+    chart->hoverAt(1);
+    EXPECT_EQ(last(), -1);
+    chart->hoverAt(2 * plot.width() / 3 + plot.left() + 1);
+    const int count = int(spy.count());
+    chart->hoverAt(plot.right());  // the trailing edge reports nothing
+    EXPECT_EQ(spy.count(), count);
     chart->hoverLeft();
-    ASSERT_GE(spy.count(), 3);
-    QList<int> seen;
-    for (const QList<QVariant>& args : spy)
-        seen.append(args.at(0).toInt());
-    EXPECT_EQ(seen.last(), -1);
-    EXPECT_TRUE(seen.contains(2));
-    EXPECT_TRUE(seen.contains(0));
-    EXPECT_FALSE(seen.contains(3));
+    EXPECT_EQ(last(), -1);
 }
 
 TEST(BarChartWidget, OpacityChangesFadeFromWhatIsShown)
