@@ -1,6 +1,7 @@
 #include "scanning/ScanCounterBox.h"
 
 #include "model/Formatting.h"
+#include "scanning/ScanningTilePaint.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -37,7 +38,7 @@ QSize ScanCounterBox::sizeHint() const
 {
     const QFontMetrics number(m_numberFont);
     const QFontMetrics label(m_labelFont);
-    const int width = m_iconSize + kIconGap + number.horizontalAdvance(QStringLiteral("0,000,000"));
+    const int width = m_iconSize + kIconGap + number.horizontalAdvance(QStringLiteral("00,000,000"));
     return {width, kPadding + std::max(m_iconSize, number.height()) + kGap + label.height() + kPadding};
 }
 
@@ -45,20 +46,32 @@ void ScanCounterBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics number(m_numberFont);
     const QFontMetrics label(m_labelFont);
-    const int rowHeight = std::max(m_iconSize, number.height());
-    const int textWidth = std::min(number.horizontalAdvance(m_valueText), width() - m_iconSize - kIconGap);
+    // The row keeps the height of the full-size number, so a smaller one
+    // sits on the same middle line.
+    const int rowHeight = std::max(m_iconSize, QFontMetrics(m_numberFont).height());
+    const QFont numberFont = shownFont();
+    const QFontMetrics number(numberFont);
+    const int textWidth = std::min(number.horizontalAdvance(m_valueText), valueRoom());
     const int rowWidth = m_iconSize + kIconGap + textWidth;
     const int x = (width() - rowWidth) / 2;
     const int y = kPadding;
     Symbols::paint(p, QRectF(x, y + (rowHeight - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color.resolve());
-    p.setFont(m_numberFont);
+    p.setFont(numberFont);
     p.setPen(Theme::primary());
-    p.drawText(QRect(x + m_iconSize + kIconGap, y, textWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               number.elidedText(m_valueText, Qt::ElideRight, textWidth));
+    p.drawText(QRect(x + m_iconSize + kIconGap, y, textWidth + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               displayedValueText());
     p.setFont(m_labelFont);
     p.setPen(Theme::secondary());
     p.drawText(QRect(0, y + rowHeight + kGap, width(), label.height()), Qt::AlignHCenter | Qt::AlignVCenter,
                m_label);
+}
+
+int ScanCounterBox::valueRoom() const { return std::max(0, width() - m_iconSize - kIconGap - 2 * kIconGap); }
+
+QFont ScanCounterBox::shownFont() const { return scanningtile::fittingFont(m_numberFont, m_valueText, valueRoom()); }
+
+QString ScanCounterBox::displayedValueText() const
+{
+    return scanningtile::fittedText(shownFont(), m_valueText, valueRoom());
 }

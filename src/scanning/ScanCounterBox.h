@@ -20,6 +20,10 @@ public:
     void setValue(qint64 value);
     // The number as drawn.
     QString valueText() const { return m_valueText; }
+    // The number as painted at the present width: a number too wide for the
+    // tile is drawn smaller before anything is cut.
+    QString displayedValueText() const;
+    QFont shownFont() const;
     QString label() const { return m_label; }
 
     QSize sizeHint() const override;
@@ -28,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int valueRoom() const;
+
     qint64 m_value;
     QString m_valueText;
     QString m_label;

@@ -37,8 +37,10 @@ QSize ScanMetricCard::sizeHint() const
     const QFontMetrics title(m_titleFont);
     const QFontMetrics value(m_valueFont);
     const int top = std::max(m_iconSize, title.height());
-    return {2 * kPadding + std::max(m_iconSize + kGap + title.horizontalAdvance(m_title),
-                                    value.horizontalAdvance(QStringLiteral("000.0 KB"))),
+    const QFontMetrics unit(m_unitFont);
+    const int valueRow = value.horizontalAdvance(m_template) +
+                         (m_unit.isEmpty() ? 0 : kUnitGap + unit.horizontalAdvance(m_unit));
+    return {2 * kPadding + std::max(m_iconSize + kGap + title.horizontalAdvance(m_title) + 1, valueRow + 1),
             2 * kPadding + top + kGap + value.height()};
 }
 
@@ -65,12 +67,15 @@ void ScanMetricCard::paintEvent(QPaintEvent*)
 
     y += top + kGap;
     const int baseline = y + value.ascent();
-    const QString shownValue = value.elidedText(m_value, Qt::ElideRight, inner);
-    p.setFont(m_valueFont);
+    // The value keeps room for its unit; a value too wide is drawn smaller first.
+    const int unitRoom = m_unit.isEmpty() ? 0 : kUnitGap + unit.horizontalAdvance(m_unit);
+    const QFont valueFont = scanningtile::fittingFont(m_valueFont, m_value, std::max(0, inner - unitRoom));
+    const QString shownValue = QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, inner);
+    p.setFont(valueFont);
     p.setPen(Theme::primary());
     p.drawText(QPoint(x, baseline), shownValue);
     if (!m_unit.isEmpty()) {
-        const int unitX = x + value.horizontalAdvance(shownValue) + kUnitGap;
+        const int unitX = x + QFontMetrics(valueFont).horizontalAdvance(shownValue) + kUnitGap;
         const int room = kPadding + inner - unitX;
         if (room > 0) {
             p.setFont(m_unitFont);
@@ -78,4 +83,10 @@ void ScanMetricCard::paintEvent(QPaintEvent*)
             p.drawText(QPoint(unitX, baseline), unit.elidedText(m_unit, Qt::ElideRight, room));
         }
     }
+}
+
+void ScanMetricCard::setWidthTemplate(const QString& widest)
+{
+    m_template = widest;
+    updateGeometry();
 }

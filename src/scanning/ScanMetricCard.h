@@ -19,6 +19,8 @@ public:
     QString title() const { return m_title; }
     QString value() const { return m_value; }
     void setValue(const QString& value);
+    // The widest value the card expects; its size hint holds it and the unit.
+    void setWidthTemplate(const QString& widest);
     QString unit() const { return m_unit; }
 
     QSize sizeHint() const override;
@@ -31,6 +33,7 @@ private:
     QString m_title;
     QString m_value;
     QString m_unit;
+    QString m_template = QStringLiteral("000.00 KB");
     QString m_icon;
     ThemeColor m_color;
     QFont m_titleFont;

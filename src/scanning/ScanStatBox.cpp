@@ -31,7 +31,7 @@ QSize ScanStatBox::sizeHint() const
 {
     const QFontMetrics label(m_labelFont);
     const QFontMetrics value(m_valueFont);
-    return {2 * kPadding + std::max(label.horizontalAdvance(m_label), value.horizontalAdvance(QStringLiteral("00,000,000"))),
+    return {2 * kPadding + std::max(label.horizontalAdvance(m_label), value.horizontalAdvance(m_template)),
             2 * kPadding + label.height() + kGap + value.height()};
 }
 
@@ -49,8 +49,20 @@ void ScanStatBox::paintEvent(QPaintEvent*)
     p.setPen(Theme::secondary());
     p.drawText(QRect(kPadding, kPadding, inner, label.height()), Qt::AlignLeft | Qt::AlignVCenter,
                label.elidedText(m_label, Qt::ElideRight, inner));
-    p.setFont(m_valueFont);
+    p.setFont(scanningtile::fittingFont(m_valueFont, m_value, inner));
     p.setPen(Theme::primary());
-    p.drawText(QRect(kPadding, kPadding + label.height() + kGap, inner, value.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, value.elidedText(m_value, Qt::ElideRight, inner));
+    p.drawText(QRect(kPadding, kPadding + label.height() + kGap, inner + 1, value.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, displayedValue());
+}
+
+QString ScanStatBox::displayedValue() const
+{
+    const int inner = width() - 2 * kPadding;
+    return scanningtile::fittedText(scanningtile::fittingFont(m_valueFont, m_value, inner), m_value, inner);
+}
+
+void ScanStatBox::setWidthTemplate(const QString& widest)
+{
+    m_template = widest;
+    updateGeometry();
 }

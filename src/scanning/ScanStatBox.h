@@ -17,6 +17,10 @@ public:
     QString label() const { return m_label; }
     QString value() const { return m_value; }
     void setValue(const QString& value);
+    // The value as painted at the present width: drawn smaller before it is cut.
+    QString displayedValue() const;
+    // The widest value the tile expects; its size hint makes room for it.
+    void setWidthTemplate(const QString& widest);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,4 +34,5 @@ private:
     ThemeColor m_color;
     QFont m_labelFont;
     QFont m_valueFont;
+    QString m_template = QStringLiteral("00,000,000");
 };

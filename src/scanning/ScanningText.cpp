@@ -1,5 +1,6 @@
 #include "scanning/ScanningText.h"
 
+#include "scanning/ScanningTilePaint.h"
 #include "ui/DisplaySafe.h"
 
 #include <QFontMetrics>
@@ -71,11 +72,18 @@ QSize ScanningText::sizeHint() const
 
 QSize ScanningText::minimumSizeHint() const { return {0, m_lines * lineHeight()}; }
 
+QFont ScanningText::shownFont() const
+{
+    if (m_lines > 1)
+        return m_font;
+    return scanningtile::fittingFont(m_font, displaySafe(m_text), width());
+}
+
 QString ScanningText::displayedText() const
 {
     if (m_lines > 1)
         return displaySafe(m_text);
-    return QFontMetrics(m_font).elidedText(displaySafe(m_text), Qt::ElideRight, width());
+    return QFontMetrics(shownFont()).elidedText(displaySafe(m_text), Qt::ElideRight, width());
 }
 
 void ScanningText::paintEvent(QPaintEvent*)
@@ -87,5 +95,6 @@ void ScanningText::paintEvent(QPaintEvent*)
         p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextWordWrap, displaySafe(m_text));
         return;
     }
+    p.setFont(shownFont());
     p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, displayedText());
 }

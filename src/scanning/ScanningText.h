@@ -9,8 +9,8 @@
 
 // One line of live text on the scanning screen. Changing the text only
 // repaints: the size hint follows a fixed template text, never the value, so
-// a new value every poll costs no layout pass. Plain text, cut at the end
-// when it does not fit.
+// a new value every poll costs no layout pass. Plain text on one line, drawn
+// smaller when it does not fit, and cut at the end only below that.
 class ScanningText : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ public:
     // Lets a text too wide for its width wrap onto up to `lines` lines; the
     // height follows only when the number of lines changes.
     void setMaximumLines(int lines);
+    // The font the text is painted in at the present width.
+    QFont shownFont() const;
     int lineCount() const { return m_lines; }
 
     QSize sizeHint() const override;

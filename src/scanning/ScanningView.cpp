@@ -19,6 +19,7 @@
 #include "scanning/ScanningPathLine.h"
 #include "scanning/ScanningRoundedBox.h"
 #include "scanning/ScanningText.h"
+#include "scanning/ScanningTileGrid.h"
 #include "scanning/ShimmerModifier.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/Spinner.h"
@@ -26,10 +27,10 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
@@ -80,6 +81,43 @@ private:
     std::function<QColor()> m_fill;
 };
 
+// The details panel's header bar: "Scan Details" and the phase strip (or the
+// spinner) on one row, or, when the panel is too narrow for both, the strip
+// on a second line under the title.
+class HeaderBar : public FilledPanel
+{
+public:
+    using FilledPanel::FilledPanel;
+
+    void setParts(QBoxLayout* row, QWidget* title, std::vector<QWidget*> trailing)
+    {
+        m_row = row;
+        m_title = title;
+        m_trailing = std::move(trailing);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        FilledPanel::resizeEvent(event);
+        if (!m_row)
+            return;
+        int trailing = 0;
+        for (const QWidget* w : m_trailing)
+            trailing = std::max(trailing, w->sizeHint().width());
+        const QMargins m = m_row->contentsMargins();
+        const int needed = m.left() + m_title->sizeHint().width() + 2 * m_row->spacing() + trailing + m.right();
+        const auto direction = event->size().width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_row->direction() != direction)
+            m_row->setDirection(direction);
+    }
+
+private:
+    QBoxLayout* m_row = nullptr;
+    QWidget* m_title = nullptr;
+    std::vector<QWidget*> m_trailing;
+};
+
 QLabel* staticLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -116,11 +154,12 @@ ScanningText* timeColumn(QHBoxLayout* row, QWidget* parent, const QString& icon,
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
     auto* value = new ScanningText(QString(), Theme::font(Theme::TextStyle::caption, QFont::Medium, Theme::Design::monospaced),
                                    Theme::primary(), Qt::AlignHCenter, widthTemplate, column);
-    value->setMaximumLines(2);
     layout->addWidget(value);
     layout->addWidget(new ScanningText(label, Theme::font(Theme::TextStyle::caption2), Theme::tertiary(),
                                        Qt::AlignHCenter, QString(), column));
-    row->addWidget(column, 1);
+    // Each column's share of the row follows the widest value it expects, so
+    // that "12m 34s remaining" has the room it needs beside "1.2 MB".
+    row->addWidget(column, std::max(1, value->sizeHint().width()));
     return value;
 }
 
@@ -237,15 +276,15 @@ QWidget* ScanningView::buildLiveStats()
     timesRow->setContentsMargins(0, 10, 0, 10);
     timesRow->setSpacing(16);
     m_elapsed = timeColumn(timesRow, times, Symbols::name("clock.fill"), named("cyan"), QStringLiteral("elapsed"),
-                           QStringLiteral("00m 00s"));
+                           QStringLiteral("000m 00s"));
     m_elapsed->setObjectName(QStringLiteral("elapsedText"));
     timesRow->addWidget(new ScanningDivider(Qt::Vertical, 40, times), 0, Qt::AlignVCenter);
     m_throughput = timeColumn(timesRow, times, Symbols::name("arrow.down.circle.fill"), named("green"),
-                              QStringLiteral("throughput"), QStringLiteral("000.0 MB"));
+                              QStringLiteral("throughput"), QStringLiteral("0000.0 MB"));
     m_throughput->setObjectName(QStringLiteral("throughputText"));
     timesRow->addWidget(new ScanningDivider(Qt::Vertical, 40, times), 0, Qt::AlignVCenter);
     m_remaining = timeColumn(timesRow, times, Symbols::name("hourglass"), named("yellow"), QStringLiteral("remaining"),
-                             QStringLiteral("00m 00s"));
+                             QStringLiteral("000m 00s remaining"));
     m_remaining->setObjectName(QStringLiteral("remainingText"));
     layout->addWidget(times);
 
@@ -262,10 +301,12 @@ QWidget* ScanningView::buildDetailsPanel()
     panel->setObjectName(QStringLiteral("detailsPanel"));
     QVBoxLayout* layout = stack(panel, 0);
 
-    auto* header = new FilledPanel([] { return controlOverWindow(0.3); }, panel);
+    auto* header = new HeaderBar([] { return controlOverWindow(0.3); }, panel);
+    header->setObjectName(QStringLiteral("detailsHeader"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
-    headerRow->addWidget(staticLabel(QStringLiteral("Scan Details"), Theme::TextStyle::headline, Theme::Emphasis::primary, header));
+    QLabel* title = staticLabel(QStringLiteral("Scan Details"), Theme::TextStyle::headline, Theme::Emphasis::primary, header);
+    headerRow->addWidget(title, 0, Qt::AlignLeft);
     headerRow->addStretch(1);
     m_headerSpinnerRow = new QWidget(header);
     m_headerSpinnerRow->setObjectName(QStringLiteral("headerSpinnerRow"));
@@ -275,11 +316,12 @@ QWidget* ScanningView::buildDetailsPanel()
     spinnerRow->addWidget(new Spinner(12, m_headerSpinnerRow));
     spinnerRow->addWidget(staticLabel(QStringLiteral("Initializing..."), Theme::TextStyle::caption,
                                       Theme::Emphasis::secondary, m_headerSpinnerRow));
-    headerRow->addWidget(m_headerSpinnerRow);
+    headerRow->addWidget(m_headerSpinnerRow, 0, Qt::AlignLeft);
     m_phaseSteps = new PhaseStepsIndicator(ScanPhase::initializing, header);
     m_phaseSteps->setObjectName(QStringLiteral("phaseSteps"));
     m_phaseSteps->hide();
-    headerRow->addWidget(m_phaseSteps);
+    headerRow->addWidget(m_phaseSteps, 0, Qt::AlignLeft);
+    header->setParts(headerRow, title, {m_headerSpinnerRow, m_phaseSteps});
     layout->addWidget(header);
 
     auto* scroll = new QScrollArea(panel);
@@ -314,8 +356,8 @@ QWidget* ScanningView::buildLiveSections()
     // Performance.
     QVBoxLayout* performance = nullptr;
     layout->addWidget(sectionOf(sections, 12, QStringLiteral("Performance"), Symbols::name("speedometer"), &performance));
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(24);
+    auto* cards = new ScanningTileGrid({4, 2, 1}, 24, 12, sections);
+    cards->setObjectName(QStringLiteral("metricCards"));
     m_scanRate = new ScanMetricCard(QStringLiteral("Scan Rate"), QString(), QStringLiteral("files/sec"),
                                     Symbols::name("bolt.fill"), named("yellow"), sections);
     m_throughputCard = new ScanMetricCard(QStringLiteral("Throughput"), QString(), QStringLiteral("/sec"),
@@ -324,9 +366,13 @@ QWidget* ScanningView::buildLiveSections()
                                            named("blue"), sections);
     m_itemsPerFolder = new ScanMetricCard(QStringLiteral("Items/Folder"), QString(), QStringLiteral("avg"),
                                           Symbols::name("folder.fill"), named("orange"), sections);
+    m_scanRate->setWidthTemplate(QStringLiteral("000000"));
+    m_throughputCard->setWidthTemplate(QStringLiteral("0000.0 MB"));
+    m_averageFileSize->setWidthTemplate(QStringLiteral("000.00 KB"));
+    m_itemsPerFolder->setWidthTemplate(QStringLiteral("0000.0"));
     for (ScanMetricCard* card : {m_scanRate, m_throughputCard, m_averageFileSize, m_itemsPerFolder})
-        cards->addWidget(card, 1);
-    performance->addLayout(cards);
+        cards->addTile(card);
+    performance->addWidget(cards);
     layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, sections));
 
     // Current location: a box of fixed height, its content pinned to the top.
@@ -364,21 +410,23 @@ QWidget* ScanningView::buildLiveSections()
     // Statistics.
     QVBoxLayout* statistics = nullptr;
     layout->addWidget(sectionOf(sections, 12, QStringLiteral("Statistics"), Symbols::name("chart.bar.fill"), &statistics));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(Theme::kSpacing);
-    grid->setVerticalSpacing(12);
+    auto* grid = new ScanningTileGrid({3, 2, 1}, Theme::kSpacing, 12, sections);
+    grid->setObjectName(QStringLiteral("statisticTiles"));
     m_totalFiles = new ScanStatBox(QStringLiteral("Total Files"), QString(), named("blue"), sections);
     m_totalFolders = new ScanStatBox(QStringLiteral("Total Folders"), QString(), named("orange"), sections);
     m_totalItems = new ScanStatBox(QStringLiteral("Total Items"), QString(), named("purple"), sections);
     m_dataScannedStat = new ScanStatBox(QStringLiteral("Data Scanned"), QString(), named("green"), sections);
     m_elapsedStat = new ScanStatBox(QStringLiteral("Elapsed Time"), QString(), named("cyan"), sections);
     m_remainingStat = new ScanStatBox(QStringLiteral("Est. Remaining"), QString(), named("gray"), sections);
-    ScanStatBox* const order[] = {m_totalFiles, m_totalFolders, m_totalItems, m_dataScannedStat, m_elapsedStat, m_remainingStat};
-    for (int i = 0; i < 6; ++i)
-        grid->addWidget(order[i], i / 3, i % 3);
-    for (int c = 0; c < 3; ++c)
-        grid->setColumnStretch(c, 1);
-    statistics->addLayout(grid);
+    m_totalFiles->setWidthTemplate(QStringLiteral("000,000,000"));
+    m_totalFolders->setWidthTemplate(QStringLiteral("000,000,000"));
+    m_totalItems->setWidthTemplate(QStringLiteral("000,000,000"));
+    m_dataScannedStat->setWidthTemplate(QStringLiteral("000.00 GB"));
+    m_elapsedStat->setWidthTemplate(QStringLiteral("000m 00s"));
+    m_remainingStat->setWidthTemplate(QStringLiteral("000m 00s remaining"));
+    for (ScanStatBox* tile : {m_totalFiles, m_totalFolders, m_totalItems, m_dataScannedStat, m_elapsedStat, m_remainingStat})
+        grid->addTile(tile);
+    statistics->addWidget(grid);
     m_statsBarHolder = new QWidget(sections);
     auto* barLayout = new QVBoxLayout(m_statsBarHolder);
     barLayout->setContentsMargins(0, 8, 0, 0);
@@ -402,13 +450,12 @@ QWidget* ScanningView::buildPlaceholderColumn()
 
     QVBoxLayout* performance = nullptr;
     layout->addWidget(sectionOf(column, 12, QStringLiteral("Performance"), Symbols::name("speedometer"), &performance));
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(24);
-    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Scan Rate"), named("yellow"), column), 1);
-    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Throughput"), named("green"), column), 1);
-    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Avg File Size"), named("blue"), column), 1);
-    cards->addWidget(new LoadingMetricCardSkeleton(QStringLiteral("Items/Folder"), named("orange"), column), 1);
-    performance->addLayout(cards);
+    auto* cards = new ScanningTileGrid({4, 2, 1}, 24, 12, column);
+    cards->addTile(new LoadingMetricCardSkeleton(QStringLiteral("Scan Rate"), named("yellow"), column));
+    cards->addTile(new LoadingMetricCardSkeleton(QStringLiteral("Throughput"), named("green"), column));
+    cards->addTile(new LoadingMetricCardSkeleton(QStringLiteral("Avg File Size"), named("blue"), column));
+    cards->addTile(new LoadingMetricCardSkeleton(QStringLiteral("Items/Folder"), named("orange"), column));
+    performance->addWidget(cards);
     layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, column));
 
     QVBoxLayout* location = nullptr;
@@ -426,19 +473,14 @@ QWidget* ScanningView::buildPlaceholderColumn()
 
     QVBoxLayout* statistics = nullptr;
     layout->addWidget(sectionOf(column, 12, QStringLiteral("Statistics"), Symbols::name("chart.bar.fill"), &statistics));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(Theme::kSpacing);
-    grid->setVerticalSpacing(12);
+    auto* grid = new ScanningTileGrid({3, 2, 1}, Theme::kSpacing, 12, column);
     const std::pair<const char*, const char*> tiles[] = {
         {"Total Files", "blue"},   {"Total Folders", "orange"}, {"Total Items", "purple"},
         {"Data Scanned", "green"}, {"Elapsed Time", "cyan"},    {"Est. Remaining", "gray"},
     };
-    for (int i = 0; i < 6; ++i)
-        grid->addWidget(new LoadingStatBoxSkeleton(QString::fromLatin1(tiles[i].first), named(tiles[i].second), column),
-                        i / 3, i % 3);
-    for (int c = 0; c < 3; ++c)
-        grid->setColumnStretch(c, 1);
-    statistics->addLayout(grid);
+    for (const auto& [label, color] : tiles)
+        grid->addTile(new LoadingStatBoxSkeleton(QString::fromLatin1(label), named(color), column));
+    statistics->addWidget(grid);
     layout->addWidget(new ScanningDivider(Qt::Horizontal, 0, column));
 
     QVBoxLayout* log = nullptr;
