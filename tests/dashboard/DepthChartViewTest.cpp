@@ -118,4 +118,20 @@ TEST(DepthChartView, BarsStayAtZeroUntilTheCardAppears)
     EXPECT_GT(view.chart()->barRect(1).height(), 0);
 }
 
+// The detail panel is as wide as what it holds, not the card's width, and
+// it is no card of its own (no outline).
+TEST(DepthChartView, DetailPanelHugsItsContent)
+{
+    Card card(threeDepths());
+    card.view.chart()->hoverAt(card.view.chart()->barRect(1).center().x());
+    QCoreApplication::processEvents();
+    QWidget* panel = card.view.detailPanel();
+    ASSERT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->width(), panel->sizeHint().width());
+    EXPECT_LT(panel->width(), card.view.chart()->width());
+    EXPECT_EQ(panel->x(), card.view.chart()->x());
+    EXPECT_EQ(qobject_cast<CardFrame*>(panel), nullptr);
+}
+
 }  // namespace
+

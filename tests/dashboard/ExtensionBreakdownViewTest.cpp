@@ -93,4 +93,44 @@ TEST(ExtensionRow, FillIsTheShareOfTheTrackWithAFourPointFloor)
     EXPECT_DOUBLE_EQ(c.fillWidth(), 4);
 }
 
+// "No Extension" and longer extensions get a badge as wide as their text;
+// an extension past the limit is cut, and every row's bar starts at the same
+// place.
+TEST(ExtensionRow, BadgesFitTheirTextAndRowsShareTheWidestSlot)
+{
+    auto stats = [](const char* ext) {
+        ExtensionStats s;
+        s.ext = QString::fromLatin1(ext);
+        s.totalSize = 100;
+        s.fileCount = 1;
+        return s;
+    };
+    ExtensionBreakdownView view;
+    view.setExtensions({stats("js"), stats(""), stats("sqlite-journal"),
+                        stats("tar-part-0001-of-0002-of-the-backup-of-everything")},
+                       400);
+    view.resize(560, 400);
+    view.show();
+    ASSERT_EQ(view.rows().size(), 4u);
+    const double slot = view.rows()[0]->badgeSlot();
+    for (ExtensionRow* row : view.rows()) {
+        EXPECT_EQ(row->badgeSlot(), slot);
+        EXPECT_EQ(row->trackRect().left(), view.rows()[0]->trackRect().left());
+    }
+    EXPECT_EQ(view.rows()[0]->shownBadgeText(), QStringLiteral(".js"));
+    EXPECT_EQ(view.rows()[1]->shownBadgeText(), QStringLiteral("No Extension"));
+    EXPECT_EQ(view.rows()[2]->shownBadgeText(), QStringLiteral(".sqlite-journal"));
+    EXPECT_GT(view.rows()[1]->badgeRect().width(), ExtensionRow::kMinBadgeSlot);
+    // The longest is cut at the limit, with an ellipsis.
+    EXPECT_EQ(slot, ExtensionRow::kMaxBadgeSlot);
+    EXPECT_TRUE(view.rows()[3]->shownBadgeText().endsWith(QChar(0x2026)));
+    EXPECT_LE(view.rows()[3]->badgeRect().width(), ExtensionRow::kMaxBadgeSlot);
+
+    // A short list keeps the 70-point slot.
+    ExtensionBreakdownView shortList;
+    shortList.setExtensions({stats("js"), stats("png")}, 200);
+    EXPECT_EQ(shortList.rows()[0]->badgeSlot(), ExtensionRow::kMinBadgeSlot);
+}
+
 }  // namespace
+

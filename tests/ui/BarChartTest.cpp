@@ -1,5 +1,8 @@
 #include "ui/BarChart.h"
 #include "ui/AnimationSwitch.h"
+#include "ui/Theme.h"
+
+#include <QFontMetricsF>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -260,6 +263,74 @@ TEST(BarChartWidget, OpacityChangesFadeFromWhatIsShown)
     chart.setBarOpacities({1, 1, 1}, 200);
     EXPECT_EQ(chart.shownOpacity(1), 1);
     EXPECT_EQ(chart.shownOpacity(7), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Labels under vertical bars never touch, stay inside the chart, and follow
+// the stride; at the trailing edge a label shifted inwards that would touch
+// its neighbour is left out.
+TEST(BarChartGeometry, PlacedLabelsNeverTouchAndStayInside)
+{
+    struct Case {
+        int count;
+        double labelWidth;
+        double slot;
+        int stride;
+    };
+    const Case cases[] = {{20, 42, 22, 3}, {20, 42, 15, 4}, {3, 40, 100, 1}, {14, 38, 30, 2}, {1, 500, 100, 1}};
+    for (const Case& c : cases) {
+        std::vector<double> centres, widths;
+        for (int i = 0; i < c.count; ++i) {
+            centres.push_back(30 + c.slot * (i + 0.5));
+            widths.push_back(c.labelWidth);
+        }
+        const double maxX = 30 + c.slot * c.count;
+        const auto placed = BarChart::placeLabels(centres, widths, c.stride, 0, maxX);
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed.front().index, 0);
+        for (size_t k = 0; k < placed.size(); ++k) {
+            EXPECT_EQ(placed[k].index % c.stride, 0);
+            EXPECT_GE(placed[k].left, 0);
+            if (c.labelWidth <= maxX) {
+                EXPECT_LE(placed[k].left + c.labelWidth, maxX + 1e-9);
+            }
+            if (k > 0) {
+                EXPECT_GE(placed[k].left, placed[k - 1].left + c.labelWidth) << c.count << " " << k;
+            }
+        }
+    }
+}
+
+// Twenty levels in a narrow chart: "Level 16" and "Level 19" do not run together.
+TEST(BarChartWidget, DepthLabelsOfTwentyLevelsDoNotRunTogether)
+{
+    BarChart chart(BarChart::Orientation::vertical);
+    std::vector<BarChart::Bar> bars;
+    for (int i = 1; i <= 20; ++i) {
+        BarChart::Bar b;
+        b.label = QStringLiteral("Level ") + QString::number(i);
+        b.value = i * 10;
+        bars.push_back(b);
+    }
+    chart.setBars(bars);
+    const QFontMetricsF fm(Theme::font(Theme::TextStyle::caption2));
+    for (int width : {300, 420, 500, 640}) {
+        chart.resize(width, 200);
+        const QRectF plot = chart.plotRect();
+        const double slot = plot.width() / 20;
+        std::vector<double> centres, widths;
+        for (int i = 0; i < 20; ++i) {
+            centres.push_back(plot.left() + slot * (i + 0.5));
+            widths.push_back(fm.horizontalAdvance(bars[size_t(i)].label) + 1);
+        }
+        const int stride = BarChart::labelStride(fm.horizontalAdvance(QStringLiteral("Level 20")), slot);
+        const auto placed = BarChart::placeLabels(centres, widths, stride, 0, width);
+        for (size_t k = 1; k < placed.size(); ++k)
+            EXPECT_GT(placed[k].left, placed[k - 1].left + widths[size_t(placed[k - 1].index)]) << width;
+    }
 }
 
 }  // namespace
