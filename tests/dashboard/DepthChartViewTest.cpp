@@ -124,7 +124,8 @@ TEST(DepthChartView, DetailPanelHugsItsContent)
 {
     Card card(threeDepths());
     card.view.chart()->hoverAt(card.view.chart()->barRect(1).center().x());
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     QWidget* panel = card.view.detailPanel();
     ASSERT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->width(), panel->sizeHint().width());
