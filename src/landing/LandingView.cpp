@@ -13,6 +13,8 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -21,6 +23,11 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kFullMargin = 40;
+constexpr int kFullSpacing = 32;
+constexpr int kCompactMargin = 8;
+constexpr int kCompactSpacing = 12;
 
 QLabel* plainLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
@@ -104,8 +111,9 @@ QWidget* LandingView::buildMainBlock()
 {
     auto* block = new QWidget(this);
     auto* layout = new QVBoxLayout(block);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(32);
+    layout->setContentsMargins(kFullMargin, kFullMargin, kFullMargin, kFullMargin);
+    layout->setSpacing(kFullSpacing);
+    m_mainLayout = layout;
     layout->addStretch();
 
     auto* hero = new QVBoxLayout;
@@ -256,4 +264,56 @@ void LandingView::paintEvent(QPaintEvent*)
     // a seam; it is left out.
     QPainter p(this);
     p.fillRect(rect(), Theme::windowBackground());
+}
+
+// The room the screen is shown in: its parent's height (a scroll area's
+// viewport), else its own.
+void LandingView::fitToRoom()
+{
+    if (!m_mainLayout)
+        return;
+    const int room = parentWidget() ? parentWidget()->height() : height();
+    // The height the screen needs with its full spacing.
+    int full = minimumSizeHint().height();
+    if (m_compact) {
+        const int gaps = std::max(0, m_mainLayout->count() - 1);
+        full += 2 * (kFullMargin - kCompactMargin) + gaps * (kFullSpacing - kCompactSpacing);
+    }
+    setCompact(room < full);
+}
+
+void LandingView::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    const int margin = compact ? kCompactMargin : kFullMargin;
+    m_mainLayout->setContentsMargins(margin, margin, margin, margin);
+    m_mainLayout->setSpacing(compact ? kCompactSpacing : kFullSpacing);
+}
+
+void LandingView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitToRoom();
+}
+
+void LandingView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (parentWidget() != m_watchedParent) {
+        if (m_watchedParent)
+            m_watchedParent->removeEventFilter(this);
+        m_watchedParent = parentWidget();
+        if (m_watchedParent)
+            m_watchedParent->installEventFilter(this);
+    }
+    fitToRoom();
+}
+
+bool LandingView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedParent && event->type() == QEvent::Resize)
+        fitToRoom();
+    return QWidget::eventFilter(watched, event);
 }

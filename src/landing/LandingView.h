@@ -8,11 +8,14 @@
 class AppState;
 class DropZoneBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class RecentScanCard;
 
 // The start screen: the hero, the drop zone, "Select Folder" and, while
 // stored results exist, the strip of the five most recent ones. A folder
-// dropped anywhere on the screen starts a scan, also while one runs.
+// dropped anywhere on the screen starts a scan, also while one runs. Where
+// the room it is shown in is too short for its full spacing, the main block
+// closes up (8 around and 12 between its parts instead of 40 and 32).
 class LandingView : public QWidget
 {
     Q_OBJECT
@@ -26,6 +29,7 @@ public:
     DropZoneBox* dropZone() const { return m_dropZone; }
     bool showsRecentStrip() const;
     QList<RecentScanCard*> recentCards() const { return m_cards; }
+    bool isCompact() const { return m_compact; }
 
     void selectFolder();
     void viewAllHistory();
@@ -37,12 +41,17 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildMainBlock();
     QWidget* buildRecentStrip();
     void rebuildRecentCards();
     void setTargeted(bool targeted);
+    void fitToRoom();
+    void setCompact(bool compact);
 
     AppState& m_state;
     bool m_targeted = false;
@@ -50,4 +59,7 @@ private:
     QWidget* m_strip = nullptr;
     QHBoxLayout* m_cardRow = nullptr;
     QList<RecentScanCard*> m_cards;
+    QVBoxLayout* m_mainLayout = nullptr;
+    QWidget* m_watchedParent = nullptr;
+    bool m_compact = false;
 };

@@ -215,3 +215,34 @@ TEST_F(LandingViewTest, DroppedFileIsAcceptedAndIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+// In a scroll area shorter than the screen with its full spacing, the main
+// block closes up so that the screen with its recent strip is shown whole
+// where it can be; with room enough it keeps its full spacing.
+TEST(LandingViewRoom, ClosesUpWhereTheRoomIsShort)
+{
+    ShellHarness harness;
+    harness.addToHistory({resultAt(QStringLiteral("/data/a"), 10), resultAt(QStringLiteral("/data/b"), 20)});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* view = new LandingView(harness.state());
+    area.setWidget(view);
+    struct Step {
+        int height;
+        bool compact;
+    };
+    for (const Step& s : {Step{800, false}, Step{615, true}, Step{800, false}, Step{700, true}}) {
+        area.resize(750, s.height);
+        area.show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(view->isCompact(), s.compact) << s.height;
+        if (s.compact && s.height >= 615) {
+            EXPECT_LE(view->minimumSizeHint().height(), area.viewport()->height()) << s.height;
+        }
+    }
+}
+
+}  // namespace
