@@ -236,6 +236,14 @@ void AppState::cancelScan()
     setCurrentView(AppView::landing);
 }
 
+void AppState::openResult(const AnalysisResult& result)
+{
+    // The copy is made before anything is told: `result` may belong to a
+    // screen that rebuilds itself when the result on show changes.
+    setCurrentResult(result);
+    setCurrentView(AppView::dashboard);
+}
+
 void AppState::deleteResult(const AnalysisResult& result)
 {
     try {

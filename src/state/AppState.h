@@ -79,6 +79,8 @@ public:
     void cancelScan();
     // Removes a stored result's file and every history entry with its id.
     void deleteResult(const AnalysisResult& result);
+    // Shows a stored result on the dashboard: the result becomes the one on show.
+    void openResult(const AnalysisResult& result);
 
 signals:
     void currentViewChanged();
