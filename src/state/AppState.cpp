@@ -21,7 +21,8 @@ std::shared_ptr<Scanner> makeFileSystemScanner()
 AppState::AppState(QObject* parent) : AppState(Dependencies{}, parent) {}
 
 AppState::AppState(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_pollTimer(new QTimer(this))
+    : QObject(parent), m_deps(std::move(dependencies)), m_channel(std::make_shared<Job::Channel>(this)),
+      m_pollTimer(new QTimer(this))
 {
     if (!m_deps.makeScanner)
         m_deps.makeScanner = makeFileSystemScanner;
@@ -33,9 +34,11 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
 
 AppState::~AppState()
 {
-    // Quitting during a scan: stop every worker and wait for it, so no scanner
-    // runs on into a destroyed state. Their queued outcomes die with this object.
+    // Quitting during a scan: close the way back, then stop every worker and
+    // wait for it, so no scanner runs on into a destroyed state. Outcomes
+    // already queued are dropped when they arrive, or die with this object.
     m_pollTimer->stop();
+    m_channel->close();
     for (const auto& task : m_liveTasks)
         task->cancel();
     for (const auto& task : m_liveTasks)
@@ -145,7 +148,7 @@ void AppState::startScan(const QUrl& url)
     QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
     if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    auto task = std::make_shared<ScanTask>(++m_scanGeneration, path);
+    auto task = std::make_shared<ScanTask>(++m_scanGeneration, path, m_channel);
     setCurrentScanTask(task);
     // The task runs once control is back in the event loop.
     QMetaObject::invokeMethod(this, [this, weak = std::weak_ptr<ScanTask>(task)] {
@@ -163,9 +166,9 @@ void AppState::runScan(const std::shared_ptr<ScanTask>& task)
     std::shared_ptr<Scanner> scanner = m_deps.makeScanner();
     setCurrentScanner(scanner);
     m_liveTasks.push_back(task);
-    task->start(scanner, this, [this, weak = std::weak_ptr<ScanTask>(task)](ScanTask::Outcome outcome) {
+    task->start(scanner, [weak = std::weak_ptr<ScanTask>(task)](QObject& receiver, ScanTask::Outcome outcome) {
         if (auto t = weak.lock())
-            finishScan(t, std::move(outcome));
+            static_cast<AppState&>(receiver).finishScan(t, std::move(outcome));
     });
 
     m_polledScanner = scanner;
