@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "model/RootPath.h"
 #include "model/ScanError.h"
 #include "services/FileSystemScanner.h"
 #include "services/PersistenceService.h"
@@ -145,9 +146,7 @@ void AppState::startScan(const QUrl& url)
     setIsScanning(true);
     setScanProgress(std::nullopt);
 
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
+    const QString path = normalizedRootPath(url.isLocalFile() ? url.toLocalFile() : url.path());
     auto task = std::make_shared<ScanTask>(++m_scanGeneration, path, m_channel);
     setCurrentScanTask(task);
     // The task runs once control is back in the event loop.
