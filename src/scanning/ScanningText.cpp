@@ -6,8 +6,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <algorithm>
-
 ScanningText::ScanningText(const QString& text, const QFont& font, const QColor& color, Qt::Alignment alignment,
                            const QString& widthTemplate, QWidget* parent)
     : QWidget(parent), m_text(text), m_template(widthTemplate.isEmpty() ? text : widthTemplate), m_font(font),
@@ -21,34 +19,7 @@ void ScanningText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    updateLines();
     update();
-}
-
-void ScanningText::setMaximumLines(int lines)
-{
-    m_maxLines = std::max(1, lines);
-    updateLines();
-}
-
-void ScanningText::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    updateLines();
-}
-
-void ScanningText::updateLines()
-{
-    int lines = 1;
-    if (m_maxLines > 1 && width() > 0) {
-        const QFontMetrics fm(m_font);
-        const QRect needed = fm.boundingRect(QRect(0, 0, width(), 100000), Qt::TextWordWrap, displaySafe(m_text));
-        lines = std::clamp((needed.height() + fm.height() / 2) / fm.height(), 1, m_maxLines);
-    }
-    if (lines == m_lines)
-        return;
-    m_lines = lines;
-    updateGeometry();
 }
 
 // A little more than the font's height, so that underscores and descenders
@@ -67,34 +38,22 @@ void ScanningText::setColor(const QColor& color)
 QSize ScanningText::sizeHint() const
 {
     const QFontMetrics fm(m_font);
-    return {fm.horizontalAdvance(m_template) + 1, m_lines * lineHeight()};
+    return {fm.horizontalAdvance(m_template) + 1, lineHeight()};
 }
 
-QSize ScanningText::minimumSizeHint() const { return {0, m_lines * lineHeight()}; }
+QSize ScanningText::minimumSizeHint() const { return {0, lineHeight()}; }
 
-QFont ScanningText::shownFont() const
-{
-    if (m_lines > 1)
-        return m_font;
-    return scanningtile::fittingFont(m_font, displaySafe(m_text), width());
-}
+QFont ScanningText::shownFont() const { return scanningtile::fittingFont(m_font, displaySafe(m_text), width()); }
 
 QString ScanningText::displayedText() const
 {
-    if (m_lines > 1)
-        return displaySafe(m_text);
     return QFontMetrics(shownFont()).elidedText(displaySafe(m_text), Qt::ElideRight, width());
 }
 
 void ScanningText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setFont(m_font);
-    p.setPen(m_color.resolve());
-    if (m_lines > 1) {
-        p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextWordWrap, displaySafe(m_text));
-        return;
-    }
     p.setFont(shownFont());
+    p.setPen(m_color.resolve());
     p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, displayedText());
 }

@@ -19,27 +19,21 @@ public:
                  const QString& widthTemplate = QString(), QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
-    // The text as painted at the present width: cut at the end with an
-    // ellipsis when it does not fit on its lines.
+    // The text as painted at the present width: drawn smaller when it does
+    // not fit, and cut at the end with an ellipsis only below that.
     QString displayedText() const;
     void setText(const QString& text);
     void setColor(const QColor& color);
-    // Lets a text too wide for its width wrap onto up to `lines` lines; the
-    // height follows only when the number of lines changes.
-    void setMaximumLines(int lines);
     // The font the text is painted in at the present width.
     QFont shownFont() const;
-    int lineCount() const { return m_lines; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateLines();
     int lineHeight() const;
 
     QString m_text;
@@ -47,6 +41,4 @@ private:
     QFont m_font;
     ThemeColor m_color;
     Qt::Alignment m_alignment;
-    int m_maxLines = 1;
-    int m_lines = 1;
 };
