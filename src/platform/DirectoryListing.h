@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ public:
         // With false, reading starts wherever the descriptor stands: only for
         // a descriptor that was just opened and never read.
         bool rewind = true;
+        // Polled while the folder is read: once true, reading stops and
+        // `read` returns ECANCELED with what it has so far.
+        const std::atomic<bool>* cancel = nullptr;
     };
 
     // Reads every entry of the open folder `dirFd` (from its start, whatever

@@ -6,6 +6,7 @@
 #include "platform/VirtualMounts.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -56,6 +58,35 @@ struct Task {
     std::uint32_t index = 0;         // the folder's entry in it
 };
 
+// The (device, inode) of every folder entered in one walk, shared by its
+// threads: sharded, so that they seldom wait for each other.
+class EnteredFolders
+{
+public:
+    // True the first time a folder is named, false every later time.
+    bool firstVisit(std::uint64_t device, std::uint64_t inode)
+    {
+        const std::pair<std::uint64_t, std::uint64_t> key(device, inode);
+        Shard& shard = m_shards[Hash{}(key) % kShards];
+        std::lock_guard lock(shard.mutex);
+        return shard.seen.insert(key).second;
+    }
+
+private:
+    struct Hash {
+        size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& key) const
+        {
+            return size_t((key.second * 0x9E3779B97F4A7C15ull) ^ (key.first + 0x632BE59BD9B4E019ull + (key.second >> 7)));
+        }
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, Hash> seen;
+    };
+    static constexpr size_t kShards = 64;
+    std::array<Shard, kShards> m_shards;
+};
+
 std::string trimmedRoot(const std::string& path)
 {
     std::string out = path;
@@ -83,6 +114,7 @@ public:
             return WalkedTree(m_rootPath, nullptr, {}, 0);
         m_rootFolder.handle = std::move(root);
         m_rootFolder.device = st.st_dev;
+        m_entered.firstVisit(st.st_dev, st.st_ino);
         m_rootEntry.flags = std::uint8_t(EntryKind::directory) | WalkEntry::hasAttributes;
         m_rootEntry.child = nullptr;
         m_rootEntry.resolved = 0;
@@ -105,18 +137,24 @@ public:
         }
 
         {
+            // The flag is looked at far more often than the ticks come, so
+            // that a cancelled walk stops at once even while every worker is
+            // deep in a large folder.
+            using Clock = std::chrono::steady_clock;
+            const auto cancelPoll = std::min<Clock::duration>(m_options.tickInterval, std::chrono::milliseconds(10));
+            auto nextTick = Clock::now() + m_options.tickInterval;
             std::unique_lock lock(m_mutex);
             while (m_pending > 0 && !m_stopped) {
-                if (m_doneCondition.wait_for(lock, m_options.tickInterval) == std::cv_status::timeout) {
-                    if (isCancelled()) {
-                        m_stopped = true;
-                        break;
-                    }
-                    if (m_options.tick) {
-                        lock.unlock();
-                        tick();
-                        lock.lock();
-                    }
+                m_doneCondition.wait_for(lock, cancelPoll);
+                if (isCancelled()) {
+                    m_stopped = true;
+                    break;
+                }
+                if (m_options.tick && m_pending > 0 && Clock::now() >= nextTick) {
+                    lock.unlock();
+                    tick();
+                    lock.lock();
+                    nextTick = Clock::now() + m_options.tickInterval;
                 }
             }
             if (isCancelled())
@@ -152,8 +190,10 @@ private:
     void tick()
     {
         TreeWalker::Progress progress;
-        progress.entries = m_entries.load(std::memory_order_relaxed);
-        progress.folders = m_folders.load(std::memory_order_relaxed);
+        // Folders first: each block adds its entries before its folders, so
+        // the entries loaded after them are never fewer.
+        progress.folders = m_folders.load(std::memory_order_acquire);
+        progress.entries = std::max(m_entries.load(std::memory_order_acquire), progress.folders);
         const WalkBlock* last = m_lastBlock.load(std::memory_order_acquire);
         if (last && last->count > 0) {
             // A finished block never changes its names or its parent chain.
@@ -264,7 +304,7 @@ private:
                 }
                 if (parentFd >= 0)
                     own = DirectoryHandle::openChild(parentFd, task.block->cName(task.index), &error);
-                if (own.isOpen() || (error != EMFILE && error != ENFILE) || attempt == 200)
+                if (own.isOpen() || (error != EMFILE && error != ENFILE) || attempt == 200 || isCancelled())
                     break;
                 // Out of descriptors for now: others close theirs as they finish.
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -285,6 +325,13 @@ private:
                 entry->flags |= WalkEntry::hasAttributes;
                 entry->mtimeMs = toMilliseconds(st.st_mtim.tv_sec, std::uint32_t(st.st_mtim.tv_nsec));
                 device = st.st_dev;
+                // A folder met a second time (a bind mount of a folder inside
+                // itself or elsewhere in the tree) is not entered again: it
+                // counts like a folder that cannot be read.
+                if (!m_entered.firstVisit(st.st_dev, st.st_ino)) {
+                    entry->flags |= WalkEntry::notEntered;
+                    return;
+                }
             }
             if (device != task.parent->device) {
                 entry->flags |= WalkEntry::mountPoint;
@@ -295,7 +342,11 @@ private:
             }
         }
         const int fd = task.parent ? own.fd() : m_rootFolder.handle.fd();
-        listing.read(fd, {.skipHidden = true, .readAttributes = true, .examineFolders = false, .rewind = false});
+        listing.read(fd, {.skipHidden = true,
+                          .readAttributes = true,
+                          .examineFolders = false,
+                          .rewind = false,
+                          .cancel = m_options.cancel});
 
         size_t nameBytes = 0;
         for (const ListedEntry& e : listing.entries())
@@ -340,8 +391,8 @@ private:
         else
             m_rootEntry.child = block;
         m_blocksPerThread[slot].push_back(block);
-        m_entries.fetch_add(count, std::memory_order_relaxed);
-        m_folders.fetch_add(folders, std::memory_order_relaxed);
+        m_entries.fetch_add(count, std::memory_order_release);
+        m_folders.fetch_add(folders, std::memory_order_release);
         if (count > 0)
             m_lastBlock.store(block, std::memory_order_release);
 
@@ -440,6 +491,7 @@ private:
     std::atomic<std::uint64_t> m_entries{0};
     std::atomic<std::uint64_t> m_folders{0};
     std::atomic<const WalkBlock*> m_lastBlock{nullptr};
+    EnteredFolders m_entered;
 };
 
 }  // namespace

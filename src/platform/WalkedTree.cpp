@@ -3,6 +3,7 @@
 #include "platform/DirectoryListing.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <new>
 
 namespace platform {
@@ -28,11 +29,28 @@ WalkedTree::WalkedTree(std::string rootPath, WalkBlock* root, std::vector<WalkBl
 {
 }
 
-WalkedTree::~WalkedTree()
+namespace {
+
+// Frees the blocks and hands the memory back to the system: the walk's
+// threads allocated them in arenas of their own, which the allocator would
+// otherwise keep for threads that are gone.
+// Small trees skip the trim, which costs more than they hold.
+void releaseAll(std::vector<WalkBlock*>& blocks, std::uint64_t entryCount)
 {
-    for (WalkBlock* block : m_blocks)
+    if (blocks.empty())
+        return;
+    for (WalkBlock* block : blocks)
         WalkBlock::release(block);
+    const bool large = entryCount >= 4096 || blocks.size() >= 1024;
+    blocks.clear();
+    blocks.shrink_to_fit();
+    if (large)
+        malloc_trim(0);
 }
+
+}  // namespace
+
+WalkedTree::~WalkedTree() { releaseAll(m_blocks, m_entryCount); }
 
 WalkedTree::WalkedTree(WalkedTree&& other) noexcept
     : m_rootPath(std::move(other.m_rootPath)),
@@ -46,8 +64,7 @@ WalkedTree::WalkedTree(WalkedTree&& other) noexcept
 WalkedTree& WalkedTree::operator=(WalkedTree&& other) noexcept
 {
     if (this != &other) {
-        for (WalkBlock* block : m_blocks)
-            WalkBlock::release(block);
+        releaseAll(m_blocks, m_entryCount);
         m_rootPath = std::move(other.m_rootPath);
         m_root = std::exchange(other.m_root, nullptr);
         m_blocks = std::move(other.m_blocks);

@@ -362,7 +362,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     walkOptions.tick = [&](const TreeWalker::Progress& walked) {
         ScanProgress p;
         p.phase = ScanPhase::scanning;
-        p.filesScanned = qint64(walked.entries - walked.folders);
+        p.filesScanned = walked.entries > walked.folders ? qint64(walked.entries - walked.folders) : 0;
         p.foldersScanned = qint64(walked.folders);
         p.currentPath = QFile::decodeName(QByteArray::fromStdString(walked.lastPath));
         p.startTime = startTime;
