@@ -225,14 +225,16 @@ QDateTime dateOf(std::int64_t mtimeMs)
 // and the largest-files buffer, entry by entry in walk order. It also marks
 // every 100th kept entry with the totals a publication there carries.
 struct ScanFold {
+    // Where the entry is, not its path: the text is built when the mark is
+    // published, so that a deep tree does not keep thousands of long paths.
     struct Mark {
         qint64 fileCount;
         qint64 folderCount;
         qint64 totalSize;
-        QString path;
+        const WalkBlock* block;
+        std::uint32_t index;
     };
 
-    std::string rootPath;
     std::array<CategoryStats, kFileCategoryCount> categories;
     ExtensionTable extensions;
     std::vector<DepthStats> depths;
@@ -253,8 +255,6 @@ struct ScanFold {
             depths.resize(size_t(depth) + 1);
         return depths[depth];
     }
-
-    explicit ScanFold(const std::string& rootPath) : rootPath(rootPath) {}
 
     void visit(const WalkBlock& block, std::uint32_t index, std::uint32_t depth)
     {
@@ -288,8 +288,7 @@ struct ScanFold {
         }
         maxDepth = std::max(maxDepth, qint64(depth));
         if (++kept % FileSystemScanner::progressUpdateInterval == 0) {
-            const std::string bytes = WalkedTree::pathOf(rootPath, &block, index);
-            marks.push_back(Mark{fileCount, folderCount, totalSize, QFile::decodeName(QByteArray::fromStdString(bytes))});
+            marks.push_back(Mark{fileCount, folderCount, totalSize, &block, index});
             visitedAtLastMark = visited;
         }
     }
@@ -344,7 +343,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     updateProgress(progress);
 
     const std::string rootBytes = QFile::encodeName(rootPath).toStdString();
-    ScanFold fold(rootBytes);  // already without trailing "/", as the walk has it
+    ScanFold fold;
     for (int i = 0; i < kFileCategoryCount; ++i)
         fold.categories[size_t(i)].category = allFileCategories()[size_t(i)];
 
@@ -405,7 +404,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
             cancelNow();
         progress.filesScanned = mark.fileCount;
         progress.foldersScanned = mark.folderCount;
-        progress.currentPath = mark.path;
+        progress.currentPath = QFile::decodeName(QByteArray::fromStdString(tree.path(mark.block, mark.index)));
         progress.bytesScanned = mark.totalSize;
         updateProgress(progress);
         // No yield after it: the scan has a thread of its own and holds up
