@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -814,4 +815,40 @@ TEST(FileSystemScanner, RunningOutOfDescriptorsLosesNothing)
     });
     EXPECT_EQ(out, QByteArray::number(full.fileCount) + " " + QByteArray::number(full.folderCount) + " " +
                        QByteArray::number(full.totalSize));
+}
+
+TEST(FileSystemScanner, AFolderBoundInsideItselfIsCountedOnce)
+{
+    TreeBuilder tree;
+    tree.folder("a");
+    tree.file("a/f", 4);
+    tree.folder("a/inner");
+    tree.folder("a/deeper");
+    tree.file("a/deeper/g", 2);
+    tree.folder("b");
+    tree.file("b/h", 1);
+    tree.folder("b/loop");
+    // a inside itself, and the root inside one of its own folders.
+    const std::pair<std::string, std::string> binds[] = {{tree.at("a"), tree.at("a/inner")},
+                                                         {tree.root(), tree.at("b/loop")}};
+    struct Unmount {
+        std::vector<std::string> paths;
+        ~Unmount()  // before the tree is removed, whatever happens
+        {
+            for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+                ::umount2(it->c_str(), MNT_DETACH);
+        }
+    } unmount;
+    for (const auto& [source, target] : binds) {
+        if (geteuid() != 0 || ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "bind mounts need root and a mount namespace that allows them: " << std::strerror(errno);
+        unmount.paths.push_back(target);
+    }
+    for (int threads : {1, 4}) {
+        const AnalysisResult r = scanWith(tree.root(), threads);
+        EXPECT_EQ(r.fileCount, 3) << threads;
+        EXPECT_EQ(r.totalSize, 7) << threads;
+        EXPECT_EQ(r.folderCount, 5) << threads;  // the two mount points count as folders, like unreadable ones
+        EXPECT_EQ(r.maxDepth, 3) << threads;
+    }
 }
