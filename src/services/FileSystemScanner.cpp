@@ -214,6 +214,74 @@ std::string_view extensionOf(std::string_view name)
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
+// The paths of entries met in walk order, each built from the previous one:
+// only the folders below the two paths' common folder are joined again, so
+// a thousand paths deep in a chain cost about their own length, not a walk
+// up to the root each.
+class WalkPaths
+{
+public:
+    explicit WalkPaths(const std::string& rootPath) : m_path(rootPath) {}
+
+    // The path of entry `index` of `block`, whose entries lie at `depth`
+    // (1 = directly in the root).
+    std::string pathOf(const WalkBlock* block, std::uint32_t index, std::uint32_t depth)
+    {
+        if (m_levels.empty())
+            m_levels.push_back(Level{rootBlock(block), m_path.size()});
+        // Up from the entry's folder to the first folder the previous path shares.
+        std::vector<const WalkBlock*> below;
+        std::size_t level = depth == 0 ? 0 : depth - 1;
+        const WalkBlock* b = block;
+        while (b && !(level < m_levels.size() && m_levels[level].block == b)) {
+            below.push_back(b);
+            b = b->parent;
+            level = level == 0 ? 0 : level - 1;
+        }
+        if (!b) {  // not below the root met first: build it whole
+            m_levels.resize(1);
+            level = 0;
+            below.pop_back();
+        }
+        m_levels.resize(level + 1);
+        m_path.resize(m_levels[level].length);
+        for (auto it = below.rbegin(); it != below.rend(); ++it) {
+            append((*it)->parent->name((*it)->indexInParent));
+            m_levels.push_back(Level{*it, m_path.size()});
+        }
+        std::string out;
+        out.reserve(m_path.size() + 1 + block->name(index).size());
+        out = m_path;
+        if (out.empty() || out.back() != '/')
+            out += '/';
+        out += block->name(index);
+        return out;
+    }
+
+private:
+    struct Level {
+        const WalkBlock* block;  // the entries of the folder whose path is m_path's first `length` bytes
+        std::size_t length;
+    };
+
+    static const WalkBlock* rootBlock(const WalkBlock* block)
+    {
+        while (block->parent)
+            block = block->parent;
+        return block;
+    }
+
+    void append(std::string_view name)
+    {
+        if (m_path.empty() || m_path.back() != '/')
+            m_path += '/';
+        m_path += name;
+    }
+
+    std::string m_path;
+    std::vector<Level> m_levels;
+};
+
 QDateTime dateOf(std::int64_t mtimeMs)
 {
     if (mtimeMs == WalkEntry::kNoDate)
@@ -233,6 +301,7 @@ struct ScanFold {
         qint64 totalSize;
         const WalkBlock* block;
         std::uint32_t index;
+        std::uint32_t depth;
     };
 
     std::array<CategoryStats, kFileCategoryCount> categories;
@@ -288,7 +357,7 @@ struct ScanFold {
         }
         maxDepth = std::max(maxDepth, qint64(depth));
         if (++kept % FileSystemScanner::progressUpdateInterval == 0) {
-            marks.push_back(Mark{fileCount, folderCount, totalSize, &block, index});
+            marks.push_back(Mark{fileCount, folderCount, totalSize, &block, index, depth});
             visitedAtLastMark = visited;
         }
     }
@@ -399,12 +468,14 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     };
     if (tree.entryCount() == 0 || fold.stopped)
         cancelNow();
+    WalkPaths markPaths(tree.rootPath());
     for (const ScanFold::Mark& mark : fold.marks) {
         if (isCancelled())
             cancelNow();
         progress.filesScanned = mark.fileCount;
         progress.foldersScanned = mark.folderCount;
-        progress.currentPath = QFile::decodeName(QByteArray::fromStdString(tree.path(mark.block, mark.index)));
+        progress.currentPath =
+            QFile::decodeName(QByteArray::fromStdString(markPaths.pathOf(mark.block, mark.index, mark.depth)));
         progress.bytesScanned = mark.totalSize;
         updateProgress(progress);
         // No yield after it: the scan has a thread of its own and holds up

@@ -852,3 +852,40 @@ TEST(FileSystemScanner, AFolderBoundInsideItselfIsCountedOnce)
         EXPECT_EQ(r.maxDepth, 3) << threads;
     }
 }
+
+TEST(FileSystemScannerProgress, EveryHundredthEntryCarriesItsOwnPathAcrossFolders)
+{
+    // Branches of nested folders, so that consecutive publications lie in
+    // folders that share more or less of their path, or only the root.
+    TreeBuilder tree;
+    std::vector<std::string> walkOrder;  // relative paths, as the walk meets them
+    const std::function<void(const std::string&, int)> make = [&](const std::string& rel, int level) {
+        for (int i = 0; i < 23 + 7 * level; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d", i);
+            tree.file(rel + name, 1);
+            walkOrder.push_back(rel + name);
+        }
+        if (level < 4) {
+            tree.folder(rel + "sub");
+            walkOrder.push_back(rel + "sub");
+            make(rel + "sub/", level + 1);
+        }
+    };
+    for (const char* top : {"a", "b", "c"}) {
+        tree.folder(top);
+        walkOrder.push_back(top);
+        make(std::string(top) + "/", 0);
+    }
+    const Outcome out = scanRecording(tree.root(), {});
+    ASSERT_TRUE(out.result);
+    std::vector<QString> published;
+    for (const ScanProgress& p : out.published) {
+        if (p.phase == ScanPhase::analyzing && p.filesScanned + p.foldersScanned > 0)
+            published.push_back(p.currentPath);
+    }
+    std::vector<QString> expected;
+    for (size_t i = 99; i < walkOrder.size(); i += 100)
+        expected.push_back(text(tree.at(walkOrder[i])));
+    EXPECT_EQ(published, expected);
+}
