@@ -108,10 +108,10 @@ public:
         int error = 0;
         DirectoryHandle root = DirectoryHandle::openPath(m_rootPath.c_str(), &error);
         if (!root.isOpen() || m_mounts.isVirtual(root.fd()))
-            return WalkedTree(m_rootPath, nullptr, {}, 0);
+            return WalkedTree(m_rootPath, nullptr, {}, 0, 0);
         struct stat st {};
         if (fstat(root.fd(), &st) != 0)
-            return WalkedTree(m_rootPath, nullptr, {}, 0);
+            return WalkedTree(m_rootPath, nullptr, {}, 0, 0);
         m_rootFolder.handle = std::move(root);
         m_rootFolder.device = st.st_dev;
         m_entered.firstVisit(st.st_dev, st.st_ino);
@@ -121,7 +121,7 @@ public:
 
         const int threads =
             planDescriptors(m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount());
-        m_blocksPerThread.resize(size_t(threads));
+        m_arenas.resize(size_t(threads));
         m_stack.push_back(Task{});
         m_pending = 1;
         std::vector<std::thread> workers;
@@ -171,14 +171,7 @@ public:
             releaseParent(task.parent);
         m_stack.clear();
 
-        std::vector<WalkBlock*> blocks;
-        size_t total = 0;
-        for (const auto& list : m_blocksPerThread)
-            total += list.size();
-        blocks.reserve(total);
-        for (auto& list : m_blocksPerThread)
-            blocks.insert(blocks.end(), list.begin(), list.end());
-        return WalkedTree(m_rootPath, m_rootEntry.child, std::move(blocks), m_entries.load());
+        return WalkedTree(m_rootPath, m_rootEntry.child, std::move(m_arenas), m_blockCount.load(), m_entries.load());
     }
 
 private:
@@ -352,7 +345,7 @@ private:
         for (const ListedEntry& e : listing.entries())
             nameBytes += size_t(e.nameLength) + 1;
         const auto count = std::uint32_t(listing.size());
-        WalkBlock* block = WalkBlock::allocate(count, nameBytes);
+        WalkBlock* block = WalkBlock::allocate(m_arenas[slot], count, nameBytes);
         block->parent = task.parent ? task.block : nullptr;
         block->indexInParent = task.index;
         char* names = const_cast<char*>(block->names());
@@ -390,7 +383,7 @@ private:
             entry->child = block;
         else
             m_rootEntry.child = block;
-        m_blocksPerThread[slot].push_back(block);
+        m_blockCount.fetch_add(1, std::memory_order_relaxed);
         m_entries.fetch_add(count, std::memory_order_release);
         m_folders.fetch_add(folders, std::memory_order_release);
         if (count > 0)
@@ -487,7 +480,8 @@ private:
 
     std::uint64_t m_sharedBudget = 0;
     std::atomic<std::uint64_t> m_sharedOpen{0};
-    std::vector<std::vector<WalkBlock*>> m_blocksPerThread;
+    std::vector<BlockArena> m_arenas;  // one per thread: where its blocks live
+    std::atomic<std::size_t> m_blockCount{0};
     std::atomic<std::uint64_t> m_entries{0};
     std::atomic<std::uint64_t> m_folders{0};
     std::atomic<const WalkBlock*> m_lastBlock{nullptr};

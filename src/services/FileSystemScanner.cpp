@@ -28,7 +28,12 @@ namespace {
 constexpr size_t kLargestKept = 100;
 constexpr size_t kLargestBuffer = 201;
 
-QString decodeName(std::string_view bytes) { return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))); }
+// Decoded in place, without a copy of the bytes first: a path deep in a tree
+// can be long.
+QString decodeName(std::string_view bytes)
+{
+    return QFile::decodeName(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+}
 
 QString trimmedRootPath(const QString& path)
 {
@@ -225,7 +230,8 @@ public:
 
     // The path of entry `index` of `block`, whose entries lie at `depth`
     // (1 = directly in the root).
-    std::string pathOf(const WalkBlock* block, std::uint32_t index, std::uint32_t depth)
+    // The text stays valid until the next call.
+    const std::string& pathOf(const WalkBlock* block, std::uint32_t index, std::uint32_t depth)
     {
         if (m_levels.empty())
             m_levels.push_back(Level{rootBlock(block), m_path.size()});
@@ -249,13 +255,12 @@ public:
             append((*it)->parent->name((*it)->indexInParent));
             m_levels.push_back(Level{*it, m_path.size()});
         }
-        std::string out;
-        out.reserve(m_path.size() + 1 + block->name(index).size());
-        out = m_path;
-        if (out.empty() || out.back() != '/')
-            out += '/';
-        out += block->name(index);
-        return out;
+        // The entry's name goes on the end for the moment only.
+        const std::size_t folderLength = m_path.size();
+        append(block->name(index));
+        m_entry.assign(m_path);
+        m_path.resize(folderLength);
+        return m_entry;
     }
 
 private:
@@ -279,6 +284,7 @@ private:
     }
 
     std::string m_path;
+    std::string m_entry;
     std::vector<Level> m_levels;
 };
 
@@ -432,7 +438,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         p.phase = ScanPhase::scanning;
         p.filesScanned = walked.entries > walked.folders ? qint64(walked.entries - walked.folders) : 0;
         p.foldersScanned = qint64(walked.folders);
-        p.currentPath = QFile::decodeName(QByteArray::fromStdString(walked.lastPath));
+        p.currentPath = decodeName(walked.lastPath);
         p.startTime = startTime;
         updateProgress(p);
     };
@@ -475,7 +481,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         progress.filesScanned = mark.fileCount;
         progress.foldersScanned = mark.folderCount;
         progress.currentPath =
-            QFile::decodeName(QByteArray::fromStdString(markPaths.pathOf(mark.block, mark.index, mark.depth)));
+            decodeName(markPaths.pathOf(mark.block, mark.index, mark.depth));
         progress.bytesScanned = mark.totalSize;
         updateProgress(progress);
         // No yield after it: the scan has a thread of its own and holds up
@@ -493,7 +499,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         const ExtensionSlot& slot = fold.extensions.table()[size_t(c.slot)];
         const WalkEntry& entry = c.block->entries()[c.index];
         FileInfo info;
-        info.path = QFile::decodeName(QByteArray::fromStdString(tree.path(c.block, c.index)));
+        info.path = decodeName(tree.path(c.block, c.index));
         info.name = decodeName(c.block->name(c.index));
         info.size = c.size;
         info.fileExtension = slot.ext;
