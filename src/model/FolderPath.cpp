@@ -51,7 +51,7 @@ QString FolderPath::toString() const
 {
     if (!m_last)
         return QString();
-    if (!m_last->parent)
+    if (!m_last->parent && !m_last->separator)
         return m_last->text;  // shared, not copied
     std::vector<const Segment*> pieces;
     for (const Segment* s = m_last.get(); s; s = s->parent.get())
