@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -59,32 +58,58 @@ struct Task {
 };
 
 // The (device, inode) of every folder entered in one walk, shared by its
-// threads: sharded, so that they seldom wait for each other.
+// threads: sharded, so that they seldom wait for each other, and each shard
+// one open-addressing table, so that a folder costs no allocation of its own.
 class EnteredFolders
 {
 public:
     // True the first time a folder is named, false every later time.
     bool firstVisit(std::uint64_t device, std::uint64_t inode)
     {
-        const std::pair<std::uint64_t, std::uint64_t> key(device, inode);
-        Shard& shard = m_shards[Hash{}(key) % kShards];
+        const std::uint64_t mix = inode * 0x9E3779B97F4A7C15ull ^ (device + 1) * 0xC2B2AE3D27D4EB4Full;
+        Shard& shard = m_shards[mix >> (64 - kShardBits)];
         std::lock_guard lock(shard.mutex);
-        return shard.seen.insert(key).second;
+        if ((shard.used + 1) * 4 > shard.keys.size() * 3)
+            grow(shard);
+        const Key key{device, inode};
+        size_t i = size_t(mix) & (shard.keys.size() - 1);
+        for (;; i = (i + 1) & (shard.keys.size() - 1)) {
+            if (shard.keys[i] == key)
+                return false;
+            if (shard.keys[i] == kEmpty)
+                break;
+        }
+        shard.keys[i] = key;
+        ++shard.used;
+        return true;
     }
 
 private:
-    struct Hash {
-        size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& key) const
-        {
-            return size_t((key.second * 0x9E3779B97F4A7C15ull) ^ (key.first + 0x632BE59BD9B4E019ull + (key.second >> 7)));
-        }
-    };
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static constexpr Key kEmpty{~std::uint64_t(0), ~std::uint64_t(0)};
+    static constexpr int kShardBits = 6;
     struct Shard {
         std::mutex mutex;
-        std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, Hash> seen;
+        std::vector<Key> keys;
+        size_t used = 0;
     };
-    static constexpr size_t kShards = 64;
-    std::array<Shard, kShards> m_shards;
+
+    static void grow(Shard& shard)
+    {
+        std::vector<Key> old(std::max<size_t>(64, shard.keys.size() * 2), kEmpty);
+        old.swap(shard.keys);
+        for (const Key& key : old) {
+            if (key == kEmpty)
+                continue;
+            const std::uint64_t mix = key.second * 0x9E3779B97F4A7C15ull ^ (key.first + 1) * 0xC2B2AE3D27D4EB4Full;
+            size_t i = size_t(mix) & (shard.keys.size() - 1);
+            while (shard.keys[i] != kEmpty)
+                i = (i + 1) & (shard.keys.size() - 1);
+            shard.keys[i] = key;
+        }
+    }
+
+    std::array<Shard, size_t(1) << kShardBits> m_shards;
 };
 
 std::string trimmedRoot(const std::string& path)
