@@ -572,6 +572,9 @@ TEST_F(PersistenceServiceTest, AFileAboveTheLimitIsRefusedAndTheOthersLoad)
 
 TEST_F(PersistenceServiceTest, RunningOutOfMemoryOnOneFileCostsThatFileOnly)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps far more than an address-space limit lets through";
+#endif
     PersistenceService store(folder());
     const AnalysisResult good = resultAt(3);
     store.save(good);
