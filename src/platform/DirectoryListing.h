@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MappedAllocator.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string_view>
@@ -90,7 +92,7 @@ private:
     std::vector<ListedEntry> m_entries;
     std::vector<ListedEntry> m_scratch;
     std::vector<char> m_names;
-    std::vector<char> m_buffer;
+    std::vector<char, MappedAllocator<char>> m_buffer;  // the getdents64 buffer, 64 KB
 };
 
 }  // namespace platform

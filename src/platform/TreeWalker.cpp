@@ -3,6 +3,7 @@
 #include "platform/DirectoryHandle.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystemRules.h"
+#include "platform/MappedAllocator.h"
 #include "platform/VirtualMounts.h"
 
 #include <algorithm>
@@ -90,13 +91,13 @@ private:
     static constexpr int kShardBits = 6;
     struct Shard {
         std::mutex mutex;
-        std::vector<Key> keys;
+        std::vector<Key, MappedAllocator<Key>> keys;
         size_t used = 0;
     };
 
     static void grow(Shard& shard)
     {
-        std::vector<Key> old(std::max<size_t>(64, shard.keys.size() * 2), kEmpty);
+        std::vector<Key, MappedAllocator<Key>> old(std::max<size_t>(256, shard.keys.size() * 2), kEmpty);
         old.swap(shard.keys);
         for (const Key& key : old) {
             if (key == kEmpty)
