@@ -1,13 +1,15 @@
 // The main window's content at the default size and at 1000 by 640, light,
 // switched live to dark, and (for the scanning screen) switched live back to
 // light: the landing screen with recent results, the scanning screen with
-// counts at their widest, the dashboard and the history screen.
+// counts at their widest, the dashboard and the history screen; and the help
+// window switched live to dark.
 #include "DarkAppearance.h"
 #include "Fixtures.h"
 #include "SnapshotRegistry.h"
 
 #include "app/ContentView.h"
 #include "app/FolderPicker.h"
+#include "help/HelpWindow.h"
 #include "model/ScanError.h"
 #include "services/PersistenceService.h"
 #include "services/Scanner.h"
@@ -143,9 +145,40 @@ private:
     ContentView* m_view = nullptr;
 };
 
+// The help window, built light and switched live to dark.
+class HelpScene : public QWidget
+{
+public:
+    HelpScene() : m_saved(QApplication::palette())
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_help = new HelpWindow;
+        layout->addWidget(m_help);
+    }
+    ~HelpScene() override
+    {
+        delete m_help;
+        QApplication::setPalette(m_saved);
+    }
+    void switchLook()
+    {
+        QApplication::setPalette(DarkAppearance::palette(m_saved));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    QPalette m_saved;
+    HelpWindow* m_help;
+};
+
 struct Registration {
     Registration()
     {
+        SnapshotRegistry::all().push_back({QStringLiteral("window-help-850x650-to-dark.png"), QSize(850, 650),
+                                           [] { return std::make_unique<HelpScene>(); },
+                                           [](QWidget& w) { static_cast<HelpScene&>(w).switchLook(); }});
         const std::pair<const char*, Screen> screens[] = {
             {"landing", Screen::landing},     {"scanning", Screen::scanning}, {"scanning-long", Screen::scanningLong},
             {"dashboard", Screen::dashboard}, {"history", Screen::history},
