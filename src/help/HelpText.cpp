@@ -1,0 +1,121 @@
+#include "help/HelpText.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+constexpr qreal kUnbounded = 1e6;
+}
+
+HelpText::HelpText(const QString& text, Theme::TextStyle style, int weight, QWidget* parent)
+    : QWidget(parent), m_text(text)
+{
+    setFont(Theme::font(style, weight));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text);
+}
+
+void HelpText::setEmphasis(Theme::Emphasis emphasis)
+{
+    m_emphasis = emphasis;
+    update();
+}
+
+void HelpText::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+qreal HelpText::layOut(QTextLayout& layout, qreal width) const
+{
+    QTextOption option(m_alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    const qreal leading = std::max<qreal>(0, QFontMetricsF(font()).leading());
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(1, width));
+        if (y > 0)
+            y += leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+int HelpText::lineCount(int width) const
+{
+    QTextLayout layout(m_text);
+    layOut(layout, width);
+    return layout.lineCount();
+}
+
+int HelpText::heightForWidth(int width) const
+{
+    if (width != m_cachedWidth) {
+        QTextLayout layout(m_text);
+        const qreal h = layOut(layout, width);
+        m_cachedWidth = width;
+        m_cachedHeight = std::max(int(std::ceil(h)), QFontMetrics(font()).height());
+    }
+    return m_cachedHeight;
+}
+
+int HelpText::oneLineWidth() const
+{
+    QTextLayout layout(m_text);
+    layOut(layout, kUnbounded);
+    qreal w = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        w = std::max(w, layout.lineAt(i).naturalTextWidth());
+    return int(std::ceil(w)) + 1;
+}
+
+int HelpText::widestWordWidth() const
+{
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (const QString& word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return int(std::ceil(widest)) + 1;
+}
+
+QSize HelpText::sizeHint() const
+{
+    const int w = oneLineWidth();
+    return {w, heightForWidth(w)};
+}
+
+QSize HelpText::minimumSizeHint() const
+{
+    const int w = std::min(oneLineWidth(), widestWordWidth());
+    return {w, QFontMetrics(font()).height()};
+}
+
+void HelpText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(Theme::text(m_emphasis));
+    QTextLayout layout(m_text);
+    layOut(layout, width());
+    layout.draw(&p, QPointF(0, 0));
+}
+
+void HelpText::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_cachedWidth = -1;
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
