@@ -39,7 +39,9 @@ qreal HelpText::layOut(QTextLayout& layout, qreal width) const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setFont(font());
-    const qreal leading = std::max<qreal>(0, QFontMetricsF(font()).leading());
+    // A little air between wrapped lines, as the desktop's own text views leave.
+    const QFontMetricsF metrics(font());
+    const qreal leading = std::max<qreal>(metrics.leading(), std::round(metrics.height() * 0.15));
     qreal y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -23,6 +23,8 @@ constexpr int kSidebarWidth = 220;
 constexpr int kDetailPadding = 30;
 constexpr int kItemSpacing = 20;
 constexpr int kFadeMs = 200;
+constexpr int kDetailMinimumWidth = 320;
+constexpr int kMinimumHeight = 360;
 
 struct SectionRow {
     HelpView::HelpSection section;
@@ -142,6 +144,9 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent)
     m_detail = plainScrollArea(this);
     m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_detail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Narrower than this, the cards would leave a word to a line.
+    m_detail->setMinimumWidth(kDetailMinimumWidth);
+    setMinimumHeight(kMinimumHeight);
     layout->addWidget(m_detail, 1);
 
     m_buttons.at(int(m_selected))->setSelected(true);
