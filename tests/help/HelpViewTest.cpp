@@ -10,6 +10,7 @@
 #include "model/FileCategory.h"
 #include "ui/AnimationSwitch.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -263,8 +264,10 @@ TEST_F(HelpViewTest, ShortcutRowsShowTheModifierBadgeBeforeTheKeyWithSeparatorsB
 
 TEST_F(HelpViewTest, NarrowWindowWrapsLongTextsAndCutsNone)
 {
-    view.resize(560, 650);
+    // As narrow as the help window lets itself be made.
+    view.resize(view.minimumSizeHint().width(), 650);
     QCoreApplication::processEvents();
+    ASSERT_LT(view.width(), 600);
     for (Section s : HelpView::allCases()) {
         view.selectSection(s);
         view.detailContent()->parentWidget()->adjustSize();
@@ -272,6 +275,7 @@ TEST_F(HelpViewTest, NarrowWindowWrapsLongTextsAndCutsNone)
         SCOPED_TRACE(HelpView::rawValue(s).toStdString());
         const QScrollArea* area = view.detailArea();
         EXPECT_LE(area->widget()->width(), area->viewport()->width());
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
         int wrapped = 0;
         for (HelpText* text : view.detailContent()->findChildren<HelpText*>()) {
             EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
@@ -287,6 +291,27 @@ TEST_F(HelpViewTest, NarrowWindowWrapsLongTextsAndCutsNone)
         HelpText* title = view.sectionButton(s)->titleLabel();
         EXPECT_GE(title->height(), title->heightForWidth(title->width()));
     }
+}
+
+TEST_F(HelpViewTest, SwitchingToDarkRepaintsWithTheDarkColours)
+{
+    view.selectSection(Section::shortcuts);
+    HelpCard* card = view.detailContent()->findChildren<HelpCard*>().value(0);
+    ASSERT_TRUE(card);
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(0x1E1E1E));
+    dark.setColor(QPalette::WindowText, QColor(0xF0F0F0));
+    dark.setColor(QPalette::Base, QColor(0x2A2A2A));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QImage picture = card->grab().toImage();
+    const QImage whole = view.grab().toImage();
+    QApplication::setPalette(saved);
+    // The card's fill and the sidebar's background away from any text.
+    EXPECT_EQ(picture.pixelColor(picture.width() - 30, picture.height() / 2), QColor(0x2A2A2A));
+    EXPECT_EQ(whole.pixelColor(2, whole.height() / 2), QColor(0x2A2A2A));
+    EXPECT_EQ(whole.pixelColor(view.sidebar()->width() + 10, whole.height() / 2), QColor(0x1E1E1E));
 }
 
 TEST(HelpSectionTest, FromRawValueComparesTheWholeTitleCaseSensitively)
