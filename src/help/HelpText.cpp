@@ -75,21 +75,27 @@ int HelpText::heightForWidth(int width) const
 
 int HelpText::oneLineWidth() const
 {
+    if (m_oneLineWidth >= 0)
+        return m_oneLineWidth;
     QTextLayout layout(m_text);
     layOut(layout, kUnbounded);
     qreal w = 0;
     for (int i = 0; i < layout.lineCount(); ++i)
         w = std::max(w, layout.lineAt(i).naturalTextWidth());
-    return int(std::ceil(w)) + 1;
+    m_oneLineWidth = int(std::ceil(w)) + 1;
+    return m_oneLineWidth;
 }
 
 int HelpText::widestWordWidth() const
 {
+    if (m_widestWord >= 0)
+        return m_widestWord;
     const QFontMetricsF metrics(font());
     qreal widest = 0;
     for (const QString& word : m_text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
-    return int(std::ceil(widest)) + 1;
+    m_widestWord = int(std::ceil(widest)) + 1;
+    return m_widestWord;
 }
 
 QSize HelpText::sizeHint() const
@@ -116,7 +122,7 @@ void HelpText::paintEvent(QPaintEvent*)
 void HelpText::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_cachedWidth = -1;
+        m_cachedWidth = m_oneLineWidth = m_widestWord = -1;
         updateGeometry();
     }
     QWidget::changeEvent(event);

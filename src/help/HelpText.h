@@ -49,4 +49,6 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     mutable int m_cachedWidth = -1;
     mutable int m_cachedHeight = 0;
+    mutable int m_oneLineWidth = -1;
+    mutable int m_widestWord = -1;
 };
