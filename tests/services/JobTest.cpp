@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done)
-{
-    bool timedOut = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
-    guard.start(30000);
-    while (!done() && !timedOut)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return done();
-}
 
 // Drains whatever is queued for the GUI thread.
 void drain()
@@ -56,9 +43,11 @@ TEST(Job, PostsArriveInOrderOnTheReceiversThread)
         }
     });
     EXPECT_TRUE(job.hasStarted());
-    ASSERT_TRUE(runUntil([&] { return receiver.seen.size() == 100; }));
-    EXPECT_TRUE(job.isDone());
     job.join();
+    EXPECT_TRUE(job.isDone());
+    EXPECT_TRUE(receiver.seen.empty());  // queued, not yet delivered
+    drain();
+    ASSERT_EQ(receiver.seen.size(), 100u);
     EXPECT_EQ(seenGeneration, 7u);
     EXPECT_EQ(job.generation(), 7u);
     EXPECT_TRUE(receiver.onGuiThread);
