@@ -48,6 +48,17 @@ void CorvellianspurApp::buildMenus()
     });
 
     file->addSeparator();
+    // Closes the active window; the main window's close ends the program.
+    m_closeWindow = file->addAction(QStringLiteral("Close Window"));
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    closeKeys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_closeWindow->setShortcuts(closeKeys);
+    connect(m_closeWindow, &QAction::triggered, this, [] {
+        if (QWidget* window = QApplication::activeWindow())
+            window->close();
+    });
+
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcuts(StandardKeys::bindings(QKeySequence::Quit));
     quit->setMenuRole(QAction::QuitRole);
@@ -59,7 +70,7 @@ void CorvellianspurApp::buildMenus()
     connect(m_help, &QAction::triggered, this, &CorvellianspurApp::openHelpWindow);
 
     // The commands answer in the help window too.
-    for (QAction* action : {m_newScan, m_viewHistory, m_help, quit})
+    for (QAction* action : {m_newScan, m_viewHistory, m_closeWindow, m_help, quit})
         action->setShortcutContext(Qt::ApplicationShortcut);
 }
 

@@ -15,9 +15,9 @@ class QAction;
 
 // The application: the one AppState, the main window, the help window on
 // demand, and the menu commands "New Scan..." (Ctrl+N), "View History"
-// (Ctrl+Shift+H) and "Corvellian Spur Help" (Ctrl+?, F1), which work from
-// either window. Destroying it closes the windows first and then the state,
-// which stops a running scan and waits for it.
+// (Ctrl+Shift+H), "Close Window" (Ctrl+W) and "Corvellian Spur Help" (Ctrl+?,
+// F1), which work from either window. Destroying it closes the windows first
+// and then the state, which stops a running scan and waits for it.
 class CorvellianspurApp : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ public:
     QAction* newScanAction() const { return m_newScan; }
     QAction* viewHistoryAction() const { return m_viewHistory; }
     QAction* helpAction() const { return m_help; }
+    QAction* closeWindowAction() const { return m_closeWindow; }
 
     // Shows the main window (the one shown at launch).
     void show();
@@ -57,4 +58,5 @@ private:
     QAction* m_newScan = nullptr;
     QAction* m_viewHistory = nullptr;
     QAction* m_help = nullptr;
+    QAction* m_closeWindow = nullptr;
 };

@@ -60,7 +60,7 @@ TEST_F(CorvellianspurAppTest, MainWindowOpensOnTheLandingScreen)
 
 TEST_F(CorvellianspurAppTest, MenusHoldTheThreeCommands)
 {
-    EXPECT_EQ(menuTitles(QStringLiteral("File")), (QStringList{"New Scan...", "View History", "Quit"}));
+    EXPECT_EQ(menuTitles(QStringLiteral("File")), (QStringList{"New Scan...", "View History", "Close Window", "Quit"}));
     EXPECT_EQ(menuTitles(QStringLiteral("Help")), QStringList{"Corvellian Spur Help"});
     EXPECT_EQ(app->newScanAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(app->viewHistoryAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+H")));
