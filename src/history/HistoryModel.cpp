@@ -89,6 +89,11 @@ std::vector<AnalysisResult> HistoryModel::filteredScans() const
     return filteredScans(m_appState.scanHistory(), m_searchText, m_sortOrder);
 }
 
+std::vector<size_t> HistoryModel::filteredPositions() const
+{
+    return filteredPositions(m_appState.scanHistory(), m_searchText, m_sortOrder);
+}
+
 bool HistoryModel::hasMultipleScansOfSameFolder() const { return hasMultipleScansOfSameFolder(m_appState.scanHistory()); }
 
 void HistoryModel::toggleSelection(const QUuid& id)
@@ -136,42 +141,51 @@ std::vector<AnalysisResult> HistoryModel::filteredScans(const std::vector<Analys
                                                         const QLocale& locale)
 {
     std::vector<AnalysisResult> scans;
-    if (searchText.isEmpty()) {
-        scans = history;
-    } else {
-        for (const AnalysisResult& scan : history) {
-            if (LocalizedText::containsCaseInsensitive(scan.rootName, searchText, locale)
-                || LocalizedText::containsCaseInsensitive(scan.rootPath, searchText, locale))
-                scans.push_back(scan);
-        }
+    const std::vector<size_t> positions = filteredPositions(history, searchText, order, locale);
+    scans.reserve(positions.size());
+    for (size_t at : positions)
+        scans.push_back(history[at]);
+    return scans;
+}
+
+std::vector<size_t> HistoryModel::filteredPositions(const std::vector<AnalysisResult>& history,
+                                                    const QString& searchText, SortOrder order,
+                                                    const QLocale& locale)
+{
+    std::vector<size_t> kept;
+    kept.reserve(history.size());
+    for (size_t i = 0; i < history.size(); ++i) {
+        const AnalysisResult& scan = history[i];
+        if (searchText.isEmpty() || LocalizedText::containsCaseInsensitive(scan.rootName, searchText, locale)
+            || LocalizedText::containsCaseInsensitive(scan.rootPath, searchText, locale))
+            kept.push_back(i);
     }
 
+    const auto by = [&](auto before) {
+        std::stable_sort(kept.begin(), kept.end(), [&](size_t a, size_t b) { return before(history[a], history[b]); });
+    };
     switch (order) {
     case SortOrder::dateDescending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate > b.scanDate; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate > b.scanDate; });
         break;
     case SortOrder::dateAscending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate < b.scanDate; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate < b.scanDate; });
         break;
     case SortOrder::sizeDescending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize > b.totalSize; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize > b.totalSize; });
         break;
     case SortOrder::sizeAscending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize < b.totalSize; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize < b.totalSize; });
         break;
     case SortOrder::nameAscending: {
         const QCollator collator = LocalizedText::collator(locale);
-        std::stable_sort(scans.begin(), scans.end(), [&](const AnalysisResult& a, const AnalysisResult& b) {
+        by([&](const AnalysisResult& a, const AnalysisResult& b) {
             return collator.compare(a.rootName, b.rootName) < 0;
         });
         break;
     }
     }
-    return scans;
+    return kept;
 }
 
 bool HistoryModel::hasMultipleScansOfSameFolder(const std::vector<AnalysisResult>& history)

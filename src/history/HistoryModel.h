@@ -56,6 +56,8 @@ public:
     // The history narrowed by the search text and ordered by the sort order;
     // derived afresh on every call.
     std::vector<AnalysisResult> filteredScans() const;
+    // The same list as positions in AppState::scanHistory().
+    std::vector<size_t> filteredPositions() const;
     // Whether two stored scans share a root path; the search plays no part.
     bool hasMultipleScansOfSameFolder() const;
     // Deselects a selected scan, else selects it unless two are selected already.
@@ -74,6 +76,11 @@ public:
     static std::vector<AnalysisResult> filteredScans(const std::vector<AnalysisResult>& history,
                                                      const QString& searchText, SortOrder order,
                                                      const QLocale& locale = QLocale());
+    // The same list as positions in `history`, for views that draw the
+    // stored scans in place instead of copying them.
+    static std::vector<size_t> filteredPositions(const std::vector<AnalysisResult>& history,
+                                                 const QString& searchText, SortOrder order,
+                                                 const QLocale& locale = QLocale());
     static bool hasMultipleScansOfSameFolder(const std::vector<AnalysisResult>& history);
     static std::optional<std::pair<AnalysisResult, AnalysisResult>> comparisonSheetContent(
         const std::vector<AnalysisResult>& history, const QSet<QUuid>& selected);
