@@ -62,6 +62,7 @@ HistoryView::HistoryView(AppState& state, QWidget* parent) : QWidget(parent), m_
     connect(&m_model, &HistoryModel::sortOrderChanged, this, &HistoryView::refreshList);
     connect(&m_model, &HistoryModel::selectedScansChanged, this, &HistoryView::refreshSelection);
     connect(&m_model, &HistoryModel::showDeleteConfirmationChanged, this, &HistoryView::presentDeleteConfirmation);
+    connect(&m_model, &HistoryModel::showComparisonChanged, this, &HistoryView::presentComparison);
     refreshList();
     refreshSelection();
 }
@@ -240,6 +241,25 @@ void HistoryView::presentDeleteConfirmation()
     });
     m_confirmation = box;
     box->open();
+}
+
+void HistoryView::presentComparison()
+{
+    if (!m_model.showComparison() || m_sheet)
+        return;
+    const auto pair = m_model.comparisonSheetContent();
+    if (!pair) {
+        m_model.setShowComparison(false);
+        return;
+    }
+    auto* sheet = new ComparisonSheet(pair->first, pair->second, this);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        sheet->deleteLater();
+        m_model.setShowComparison(false);
+    });
+    m_sheet = sheet;
+    sheet->open();
 }
 
 void HistoryView::paintEvent(QPaintEvent*)

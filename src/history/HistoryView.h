@@ -5,12 +5,15 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QMessageBox>
+
+#include "history/ComparisonSheet.h"
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class AppState;
+class ComparisonSheet;
 class HistoryActionButton;
 class HistoryEmptyState;
 class HistoryScanList;
@@ -48,6 +51,8 @@ public:
     QMenu* contextMenu() const { return m_menu.data(); }
     // The delete confirmation while it is open, else null.
     QMessageBox* deleteConfirmation() const { return m_confirmation.data(); }
+    // The comparison sheet while it is open, else null.
+    ComparisonSheet* comparisonSheet() const { return m_sheet.data(); }
 
     // The moment the cards tell relative dates against; none means the clock.
     void setNow(std::function<QDateTime()> now);
@@ -65,6 +70,7 @@ private:
     void refreshList();
     void refreshSelection();
     void presentDeleteConfirmation();
+    void presentComparison();
     void deleteScan(const QUuid& id);
     void openScanWithId(const QUuid& id);
 
@@ -82,4 +88,5 @@ private:
     HistoryScanList* m_rows = nullptr;
     QPointer<QMenu> m_menu;
     QPointer<QMessageBox> m_confirmation;
+    QPointer<ComparisonSheet> m_sheet;
 };

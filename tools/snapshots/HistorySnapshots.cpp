@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "SnapshotRegistry.h"
 
+#include "history/ComparisonSheet.h"
 #include "history/HistoryScanList.h"
 #include "history/HistorySearchBox.h"
 #include "history/HistoryView.h"
@@ -12,6 +13,7 @@
 #include "state/AppState.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,30 @@ void selectTwo(QWidget& w)
     view.model().toggleSelection(history.at(3).id);
 }
 
+// The comparison of the two selected scans, its picture laid over the screen
+// where the window manager centres a window-modal sheet, the screen dimmed.
+void compareTwo(QWidget& w)
+{
+    selectTwo(w);
+    HistoryView& view = scene(w).view();
+    view.model().setShowComparison(true);
+    ComparisonSheet* sheet = view.comparisonSheet();
+    if (!sheet)
+        return;
+    QCoreApplication::processEvents();
+    const QPixmap picture = sheet->grab();
+    auto* shade = new QLabel(&w);
+    shade->setGeometry(w.rect());
+    shade->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 70);"));
+    shade->show();
+    auto* sheetPicture = new QLabel(&w);
+    sheetPicture->setPixmap(picture);
+    sheetPicture->adjustSize();
+    sheetPicture->move((w.width() - sheetPicture->width()) / 2, 0);
+    sheetPicture->show();
+    sheet->hide();
+}
+
 struct Registration {
     Registration()
     {
@@ -111,6 +137,8 @@ struct Registration {
                                build(historyWithTrend), searchForNothing});
                 all.push_back({QStringLiteral("history-selected-two%1.png").arg(suffix), size, build(historyWithTrend),
                                selectTwo});
+                all.push_back({QStringLiteral("history-comparison%1.png").arg(suffix), size, build(historyWithTrend),
+                               compareTwo});
             }
         }
     }
