@@ -4,6 +4,7 @@
 #include "history/HistoryEmptyState.h"
 #include "history/HistoryScanList.h"
 #include "history/HistorySearchBox.h"
+#include "history/TrendChartSection.h"
 #include "state/AppState.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -48,6 +49,8 @@ HistoryView::HistoryView(AppState& state, QWidget* parent) : QWidget(parent), m_
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
     column->setSpacing(HistoryScanList::kRowSpacing);
+    m_trend = new TrendChartSection(content);
+    column->addWidget(m_trend);
     m_rows = new HistoryScanList(content);
     column->addWidget(m_rows);
     column->addStretch(1);
@@ -154,7 +157,11 @@ void HistoryView::refreshList()
     const bool empty = history.empty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
-    m_rows->setRows(&history, m_model.filteredPositions());
+    std::vector<size_t> shown = m_model.filteredPositions();
+    // The trend is offered while the stored history repeats a folder; it
+    // then draws from the scans on show, or hides when none repeats there.
+    m_trend->setHistory(history, m_model.hasMultipleScansOfSameFolder() ? shown : std::vector<size_t>{});
+    m_rows->setRows(&history, std::move(shown));
 }
 
 void HistoryView::refreshSelection()

@@ -18,6 +18,7 @@ class HistoryActionButton;
 class HistoryEmptyState;
 class HistoryScanList;
 class HistorySearchBox;
+class TrendChartSection;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -47,6 +48,7 @@ public:
     HistoryEmptyState* emptyState() const { return m_empty; }
     QScrollArea* listArea() const { return m_scroll; }
     HistoryScanList* scanList() const { return m_rows; }
+    TrendChartSection* trendSection() const { return m_trend; }
     // The row menu while it is open, else null.
     QMenu* contextMenu() const { return m_menu.data(); }
     // The delete confirmation while it is open, else null.
@@ -85,6 +87,7 @@ private:
     QComboBox* m_sort = nullptr;
     HistoryEmptyState* m_empty = nullptr;
     QScrollArea* m_scroll = nullptr;
+    TrendChartSection* m_trend = nullptr;
     HistoryScanList* m_rows = nullptr;
     QPointer<QMenu> m_menu;
     QPointer<QMessageBox> m_confirmation;
