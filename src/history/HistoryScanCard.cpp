@@ -11,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -38,11 +40,29 @@ QString HistoryScanCard::fileCountText() const { return formatNumber(m_result.fi
 QString HistoryScanCard::dateText() const { return mediumDateShortTimeText(m_result.scanDate); }
 QString HistoryScanCard::relativeDateText(const QDateTime& now) const { return ::relativeDateText(m_result.scanDate, now); }
 
-qreal HistoryScanCard::statsWidth() const
+// The size column is as wide as a long size and file count ("888.88 GB",
+// "88,888,888 files"), or as this card's texts when they are wider; the name
+// column's width does not depend on it, so rows of one width agree.
+qreal HistoryScanCard::sizeColumnWidth() const
 {
-    const qreal sizeColumn = std::max(QFontMetricsF(sizeFont()).horizontalAdvance(sizeText()),
-                                      QFontMetricsF(captionFont()).horizontalAdvance(fileCountText()));
-    return std::ceil(sizeColumn) + kStatsSpacing + kDateWidth;
+    const QFontMetricsF size(sizeFont()), caption(captionFont());
+    return std::ceil(std::max({size.horizontalAdvance(QStringLiteral("888.88 GB")),
+                               caption.horizontalAdvance(QStringLiteral("88,888,888 files")),
+                               size.horizontalAdvance(sizeText()), caption.horizontalAdvance(fileCountText())}));
+}
+
+HistoryScanCard::Metrics HistoryScanCard::metrics()
+{
+    const QFontMetricsF name(nameFont()), path(pathFont()), size(sizeFont()), caption(captionFont()),
+        caption2(caption2Font());
+    Metrics m;
+    m.oneLineHeight = std::max({qreal(kTileSize), name.height() + 4 + path.height(), size.height() + 2 + caption.height(),
+                                caption.height() + 2 + caption2.height()});
+    const qreal sizeColumn = std::ceil(std::max(size.horizontalAdvance(QStringLiteral("888.88 GB")),
+                                                caption.horizontalAdvance(QStringLiteral("88,888,888 files"))));
+    m.fixedWidth = 2 * Theme::kPadding + kMarkSize + kSpacing + kTileSize + kSpacing + kSpacing + sizeColumn +
+                   kStatsSpacing + kDateWidth + kSpacing + Symbols::pixelSizeFor(captionFont());
+    return m;
 }
 
 HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
@@ -65,7 +85,7 @@ HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
     const qreal dateTop = midY - dateHeight / 2;
     g.date = QRectF(dateRight - kDateWidth, dateTop, kDateWidth, caption.height());
     g.relative = QRectF(dateRight - kDateWidth, g.date.bottom() + 2, kDateWidth, caption2.height());
-    const qreal sizeColumn = statsWidth() - kStatsSpacing - kDateWidth;
+    const qreal sizeColumn = sizeColumnWidth();
     const qreal sizeRight = g.date.left() - kStatsSpacing;
     const qreal sizeHeight = sizeMetrics.height() + 2 + caption.height();
     const qreal sizeTop = midY - sizeHeight / 2;
@@ -74,7 +94,7 @@ HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
 
     // The name and the path take what is left between the tile and the figures.
     const qreal textLeft = g.tile.right() + kSpacing;
-    const qreal textWidth = std::max<qreal>(0, g.size.left() - kSpacing - textLeft);
+    const qreal textWidth = std::max<qreal>(0, rect.width() - metrics().fixedWidth);
     const QFontMetricsF nameMetrics(nameFont()), pathMetrics(pathFont());
     const QRectF nameBox = nameMetrics.boundingRect(QRectF(0, 0, textWidth, 1e6), kNameFlags, nameText());
     const qreal nameHeight = std::max(nameMetrics.height(), nameBox.height());
@@ -85,12 +105,20 @@ HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
     return g;
 }
 
-int HistoryScanCard::heightForWidth(int width) const
+qreal HistoryScanCard::nameAdvance() const { return QFontMetricsF(nameFont()).horizontalAdvance(nameText()); }
+
+int HistoryScanCard::heightForWidth(int width) const { return heightForWidth(width, metrics(), nameAdvance()); }
+
+int HistoryScanCard::heightForWidth(int width, const Metrics& metrics, qreal nameAdvance, bool exact) const
 {
-    const Geometry g = geometry(QRectF(0, 0, width, 0));
-    const QFontMetricsF sizeMetrics(sizeFont()), caption(captionFont()), caption2(caption2Font());
-    const qreal content = std::max({qreal(kTileSize), g.name.height() + 4 + g.path.height(),
-                                    sizeMetrics.height() + 2 + caption.height(), caption.height() + 2 + caption2.height()});
+    const qreal textWidth = std::max<qreal>(1, width - metrics.fixedWidth);
+    if (nameAdvance <= textWidth)
+        return int(std::ceil(metrics.oneLineHeight)) + 2 * Theme::kPadding;
+    const QFontMetricsF nameMetrics(nameFont()), pathMetrics(pathFont());
+    const qreal nameHeight =
+        exact ? nameMetrics.boundingRect(QRectF(0, 0, textWidth, 1e6), kNameFlags, nameText()).height()
+              : std::ceil(nameAdvance / textWidth) * nameMetrics.lineSpacing();
+    const qreal content = std::max(metrics.oneLineHeight, nameHeight + 4 + pathMetrics.height());
     return int(std::ceil(content)) + 2 * Theme::kPadding;
 }
 
@@ -99,9 +127,8 @@ QString HistoryScanCard::displayedPath(const Geometry& geometry) const
     return QFontMetricsF(pathFont()).elidedText(pathText(), Qt::ElideMiddle, geometry.path.width());
 }
 
-void HistoryScanCard::paint(QPainter& p, const QRectF& rect, const QDateTime& now) const
+void HistoryScanCard::paintFrame(QPainter& p, const Geometry& g) const
 {
-    const Geometry g = geometry(rect);
     const QColor accent = accentColor();
     const QColor blue = Theme::color(QStringLiteral("blue"));
     p.save();
@@ -136,6 +163,39 @@ void HistoryScanCard::paint(QPainter& p, const QRectF& rect, const QDateTime& no
     Symbols::paint(p, QRectF(g.tile.center().x() - folderSide / 2, g.tile.center().y() - folderSide / 2, folderSide,
                              folderSide),
                    QStringLiteral("folder.fill"), blue);
+    Symbols::paint(p, g.chevron, QStringLiteral("chevron.right"), Theme::tertiary());
+    p.restore();
+}
+
+void HistoryScanCard::paint(QPainter& p, const QRectF& rect, const QDateTime& now) const
+{
+    const Geometry g = geometry(rect);
+    p.save();
+
+    // The frame, mark, tile and chevron are the same for every card of one
+    // size and state: drawn once into a picture and reused, so a list of
+    // cards costs little more than its texts.
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize size = rect.size().toSize();
+    const QString key = QStringLiteral("HistoryScanCard:%1x%2:%3:%4:%5:%6:%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(int(m_selected))
+                            .arg(dpr)
+                            .arg(Theme::windowBackground().rgba())
+                            .arg(Theme::primary().rgba())
+                            .arg(accentColor().rgba());
+    QPixmap frame;
+    if (!QPixmapCache::find(key, &frame)) {
+        frame = QPixmap((QSizeF(size) * dpr).toSize());
+        frame.setDevicePixelRatio(dpr);
+        frame.fill(Qt::transparent);
+        QPainter fp(&frame);
+        paintFrame(fp, geometry(QRectF(QPointF(0, 0), QSizeF(size))));
+        fp.end();
+        QPixmapCache::insert(key, frame);
+    }
+    p.drawPixmap(rect.topLeft(), frame);
 
     // Name (wrapping) and path (one line, elided in the middle).
     p.setFont(nameFont());
@@ -159,6 +219,5 @@ void HistoryScanCard::paint(QPainter& p, const QRectF& rect, const QDateTime& no
     p.drawText(g.relative, Qt::AlignRight | Qt::AlignVCenter,
                caption2.elidedText(relativeDateText(now), Qt::ElideLeft, g.relative.width()));
 
-    Symbols::paint(p, g.chevron, QStringLiteral("chevron.right"), Theme::tertiary());
     p.restore();
 }

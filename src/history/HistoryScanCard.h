@@ -28,7 +28,18 @@ public:
         QRectF card, mark, tile, name, path, size, files, date, relative, chevron;
     };
 
+    // The lengths every card shares in the current fonts; the list takes
+    // them once per layout, so laying out many rows measures no text but names.
+    struct Metrics {
+        qreal oneLineHeight = 0;  // the content height while the name fits on one line
+        qreal fixedWidth = 0;     // everything in a row but the name and path column
+    };
+    static Metrics metrics();
+
     HistoryScanCard(const AnalysisResult& result, bool isSelected);
+
+    // The name's width on one line.
+    qreal nameAdvance() const;
 
     const AnalysisResult& result() const { return m_result; }
     bool isSelected() const { return m_selected; }
@@ -44,6 +55,10 @@ public:
     // The card's height at `width`: the name wraps onto further lines when
     // it does not fit beside the figures.
     int heightForWidth(int width) const;
+    // The same from the shared metrics and the name's width taken before.
+    // Not exact, a wrapped name is counted as its width over the column's,
+    // in whole lines, which measures nothing: for layouts trying widths.
+    int heightForWidth(int width, const Metrics& metrics, qreal nameAdvance, bool exact = true) const;
     Geometry geometry(const QRectF& rect) const;
     // The path as drawn in `geometry`, elided in the middle.
     QString displayedPath(const Geometry& geometry) const;
@@ -52,7 +67,9 @@ public:
     void paint(QPainter& painter, const QRectF& rect, const QDateTime& now) const;
 
 private:
-    qreal statsWidth() const;
+    qreal sizeColumnWidth() const;
+    // The parts that do not depend on the scan: frame, mark, tile, chevron.
+    void paintFrame(QPainter& painter, const Geometry& geometry) const;
 
     const AnalysisResult& m_result;
     bool m_selected;

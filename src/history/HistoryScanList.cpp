@@ -25,6 +25,7 @@ void HistoryScanList::setRows(const std::vector<AnalysisResult>* history, std::v
     m_positions = std::move(positions);
     m_pressedRow = -1;
     m_layoutWidth = -1;
+    m_estimate = {-1, 0};
     relayout();
     updateGeometry();
     update();
@@ -46,18 +47,39 @@ void HistoryScanList::setNow(std::function<QDateTime()> now)
 
 const AnalysisResult& HistoryScanList::scanAt(int row) const { return (*m_history)[m_positions.at(size_t(row))]; }
 
-int HistoryScanList::rowHeight(const AnalysisResult& scan, int width) const
+int HistoryScanList::rowHeight(const AnalysisResult& scan, int width, const HistoryScanCard::Metrics& metrics,
+                               bool exact) const
 {
-    if (m_heightsWidth != width) {
-        m_heights.clear();
-        m_heightsWidth = width;
+    const HistoryScanCard card(scan, false);
+    auto known = m_nameAdvances.constFind(scan.id);
+    if (known == m_nameAdvances.constEnd())
+        known = m_nameAdvances.insert(scan.id, card.nameAdvance());
+    return card.heightForWidth(width, metrics, *known, exact);
+}
+
+int HistoryScanList::layoutHeight(int width, std::vector<int>* tops) const
+{
+    if (tops) {
+        tops->clear();
+        tops->reserve(m_positions.size() + 1);
     }
-    const auto known = m_heights.constFind(scan.id);
-    if (known != m_heights.constEnd())
-        return *known;
-    const int h = HistoryScanCard(scan, false).heightForWidth(width);
-    m_heights.insert(scan.id, h);
-    return h;
+    if (width <= 0) {
+        // Not laid out yet: nothing is measured for a width nobody sees.
+        if (tops)
+            tops->assign(m_positions.size() + 1, 0);
+        return 0;
+    }
+    const HistoryScanCard::Metrics metrics = HistoryScanCard::metrics();
+    int y = 0;
+    for (size_t i = 0; i < m_positions.size(); ++i) {
+        if (tops)
+            tops->push_back(y);
+        y += rowHeight((*m_history)[m_positions[i]], width, metrics, tops != nullptr) + kRowSpacing;
+    }
+    const int total = m_positions.empty() ? 0 : y - kRowSpacing;
+    if (tops)
+        tops->push_back(total);
+    return total;
 }
 
 void HistoryScanList::relayout()
@@ -66,14 +88,7 @@ void HistoryScanList::relayout()
     if (w == m_layoutWidth && m_tops.size() == m_positions.size() + 1)
         return;
     m_layoutWidth = w;
-    m_tops.clear();
-    m_tops.reserve(m_positions.size() + 1);
-    int y = 0;
-    for (size_t i = 0; i < m_positions.size(); ++i) {
-        m_tops.push_back(y);
-        y += rowHeight((*m_history)[m_positions[i]], w) + kRowSpacing;
-    }
-    m_tops.push_back(m_positions.empty() ? 0 : y - kRowSpacing);
+    layoutHeight(w, &m_tops);
 }
 
 QRect HistoryScanList::rowRect(int row) const
@@ -100,10 +115,9 @@ int HistoryScanList::heightForWidth(int width) const
 {
     if (width == m_layoutWidth)
         return m_tops.back();
-    int y = 0;
-    for (size_t i = 0; i < m_positions.size(); ++i)
-        y += rowHeight((*m_history)[m_positions[i]], width) + kRowSpacing;
-    return m_positions.empty() ? 0 : y - kRowSpacing;
+    if (width != m_estimate.first)
+        m_estimate = {width, layoutHeight(width, nullptr)};
+    return m_estimate.second;
 }
 
 QSize HistoryScanList::sizeHint() const { return {400, m_tops.back()}; }
@@ -140,8 +154,9 @@ void HistoryScanList::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
-        m_heightsWidth = -1;
+        m_nameAdvances.clear();
         m_layoutWidth = -1;
+        m_estimate = {-1, 0};
         relayout();
         updateGeometry();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryScanCard.h"
 #include "model/AnalysisResult.h"
 
 #include <QDateTime>
@@ -60,7 +61,10 @@ private:
     // Row tops at the current width; the heights of each id are kept until
     // the width or the fonts change.
     void relayout();
-    int rowHeight(const AnalysisResult& scan, int width) const;
+    int rowHeight(const AnalysisResult& scan, int width, const HistoryScanCard::Metrics& metrics, bool exact) const;
+    // The tops of all rows at `width` and the total height; without `tops`
+    // an estimate that measures no text (see HistoryScanCard::heightForWidth).
+    int layoutHeight(int width, std::vector<int>* tops) const;
 
     const std::vector<AnalysisResult>* m_history = nullptr;
     std::vector<size_t> m_positions;
@@ -68,7 +72,9 @@ private:
     std::function<QDateTime()> m_now;
     std::vector<int> m_tops;  // one per row, then the total height
     int m_layoutWidth = -1;
-    mutable QHash<QUuid, int> m_heights;
-    mutable int m_heightsWidth = -1;
+    // Per scan, the width of its name on one line.
+    mutable QHash<QUuid, qreal> m_nameAdvances;
+    // The last estimate asked for by a layout: width and height.
+    mutable std::pair<int, int> m_estimate{-1, 0};
     int m_pressedRow = -1;
 };
