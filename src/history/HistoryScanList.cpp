@@ -22,6 +22,7 @@ HistoryScanList::HistoryScanList(QWidget* parent) : QWidget(parent)
 void HistoryScanList::setRows(const std::vector<AnalysisResult>* history, std::vector<size_t> positions)
 {
     m_history = history;
+    m_historySize = history ? history->size() : 0;
     m_positions = std::move(positions);
     m_pressedRow = -1;
     m_layoutWidth = -1;
@@ -69,16 +70,24 @@ int HistoryScanList::layoutHeight(int width, std::vector<int>* tops) const
             tops->assign(m_positions.size() + 1, 0);
         return 0;
     }
+    if (!isCurrent()) {
+        if (tops)
+            tops->assign(m_positions.size() + 1, 0);
+        return 0;
+    }
     const HistoryScanCard::Metrics metrics = HistoryScanCard::metrics();
+    const size_t rows = size_t(rowCount());
     int y = 0;
-    for (size_t i = 0; i < m_positions.size(); ++i) {
+    for (size_t i = 0; i < rows; ++i) {
         if (tops)
             tops->push_back(y);
         y += rowHeight((*m_history)[m_positions[i]], width, metrics, tops != nullptr) + kRowSpacing;
     }
-    const int total = m_positions.empty() ? 0 : y - kRowSpacing;
-    if (tops)
-        tops->push_back(total);
+    const int total = rows == 0 ? 0 : y - kRowSpacing;
+    if (tops) {
+        tops->resize(rows, 0);
+        tops->resize(m_positions.size() + 1, total);
+    }
     return total;
 }
 
@@ -102,7 +111,7 @@ QRect HistoryScanList::rowRect(int row) const
 
 int HistoryScanList::rowAt(const QPoint& point) const
 {
-    if (point.x() < 0 || point.x() >= width() || m_positions.empty())
+    if (point.x() < 0 || point.x() >= width() || rowCount() == 0)
         return -1;
     const auto after = std::upper_bound(m_tops.begin(), m_tops.end() - 1, point.y());
     if (after == m_tops.begin())
@@ -126,7 +135,7 @@ QSize HistoryScanList::minimumSizeHint() const { return {0, 0}; }
 
 void HistoryScanList::paintEvent(QPaintEvent* event)
 {
-    if (m_positions.empty())
+    if (rowCount() == 0)
         return;
     QPainter p(this);
     const QDateTime now = m_now ? m_now() : QDateTime::currentDateTimeUtc();

@@ -34,7 +34,10 @@ public:
     // The moment relative dates are told against; none means the clock at each drawing.
     void setNow(std::function<QDateTime()> now);
 
-    int rowCount() const { return int(m_positions.size()); }
+    // No rows while the history differs in length from the one given to
+    // setRows: between a change of the history and the screen's next call
+    // nothing reads a position that may have gone.
+    int rowCount() const { return isCurrent() ? int(m_positions.size()) : 0; }
     const AnalysisResult& scanAt(int row) const;
     QRect rowRect(int row) const;
     // The row at a point in this widget, or -1.
@@ -58,6 +61,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool isCurrent() const { return m_history && m_history->size() == m_historySize; }
     // Row tops at the current width; the heights of each id are kept until
     // the width or the fonts change.
     void relayout();
@@ -67,6 +71,7 @@ private:
     int layoutHeight(int width, std::vector<int>* tops) const;
 
     const std::vector<AnalysisResult>* m_history = nullptr;
+    size_t m_historySize = 0;
     std::vector<size_t> m_positions;
     QSet<QUuid> m_selected;
     std::function<QDateTime()> m_now;

@@ -242,6 +242,7 @@ void HistoryView::presentDeleteConfirmation()
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         const bool confirmed = box->clickedButton() == remove;
         box->deleteLater();
+        m_confirmation = nullptr;
         if (confirmed)
             m_model.deleteSelectedScans();
         m_model.setShowDeleteConfirmation(false);
@@ -263,6 +264,7 @@ void HistoryView::presentComparison()
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         sheet->deleteLater();
+        m_sheet = nullptr;
         m_model.setShowComparison(false);
     });
     m_sheet = sheet;

@@ -110,10 +110,21 @@ TrendChartScale::ByteAxis TrendChartScale::byteAxis(const std::vector<qint64>& s
     for (int round = 0; round < 200; ++round) {
         for (long double factor : factors) {
             const long double s = step * factor;
-            const long double first = std::floor(lo / s) * s;
+            long double first = std::floor(lo / s) * s;
             long double last = std::ceil(hi / s) * s;
             if (last <= first)
                 last = first + s;
+            // Next to the 64-bit limits the ticks stay inside the sizes' range.
+            if (first < -limit)
+                first = std::ceil(lo / s) * s;
+            if (last > limit)
+                last = std::floor(hi / s) * s;
+            if (last - first < s) {
+                if (last + s <= limit)
+                    last += s;
+                else
+                    first -= s;
+            }
             const long double count = std::round((last - first) / s) + 1;
             if (count > kMaxTicks)
                 continue;
@@ -129,8 +140,8 @@ TrendChartScale::ByteAxis TrendChartScale::byteAxis(const std::vector<qint64>& s
                 texts << text;
             }
             if (ticks.size() >= 2 && allDistinct(texts)) {
-                axis.min = double(first);
-                axis.max = double(last);
+                axis.min = double(std::min(first, lo));
+                axis.max = double(std::max(last, hi));
                 axis.ticks = std::move(ticks);
                 return axis;
             }
