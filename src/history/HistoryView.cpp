@@ -10,6 +10,7 @@
 #include "ui/Theme.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -93,6 +94,7 @@ QWidget* HistoryView::buildHeader()
     m_count->setObjectName(QStringLiteral("historyCount"));
     m_count->setTextFormat(Qt::PlainText);
     m_count->setFont(Theme::font(Theme::TextStyle::subheadline));
+    Theme::setTextColor(m_count, Theme::secondary());
     titles->addWidget(title);
     titles->addWidget(m_count);
     titleRow->addLayout(titles);
@@ -153,7 +155,6 @@ void HistoryView::refreshList()
 {
     const std::vector<AnalysisResult>& history = m_state.scanHistory();
     m_count->setText(QString::number(history.size()) + QStringLiteral(" scans saved"));
-    Theme::setTextColor(m_count, Theme::secondary());
     const bool empty = history.empty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
@@ -269,6 +270,15 @@ void HistoryView::presentComparison()
     });
     m_sheet = sheet;
     sheet->open();
+}
+
+void HistoryView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        Theme::setTextColor(m_count, Theme::secondary());
+        update();
+    }
 }
 
 void HistoryView::paintEvent(QPaintEvent*)
