@@ -91,7 +91,7 @@ std::vector<AnalysisResult> HistoryModel::filteredScans() const
 
 std::vector<size_t> HistoryModel::filteredPositions() const
 {
-    return filteredPositions(m_appState.scanHistory(), m_searchText, m_sortOrder);
+    return filteredPositions(m_appState.scanHistory(), m_searchText, m_sortOrder, QLocale(), &m_searchForms);
 }
 
 bool HistoryModel::hasMultipleScansOfSameFolder() const { return hasMultipleScansOfSameFolder(m_appState.scanHistory()); }
@@ -151,12 +151,43 @@ std::vector<size_t> HistoryModel::filteredPositions(const std::vector<AnalysisRe
                                                     const QString& searchText, SortOrder order,
                                                     const QLocale& locale)
 {
+    return filteredPositions(history, searchText, order, locale, nullptr);
+}
+
+std::vector<size_t> HistoryModel::filteredPositions(const std::vector<AnalysisResult>& history,
+                                                    const QString& searchText, SortOrder order,
+                                                    const QLocale& locale, SearchForms* cache)
+{
     std::vector<size_t> kept;
     kept.reserve(history.size());
+    if (cache && cache->localeName != locale.bcp47Name()) {
+        cache->localeName = locale.bcp47Name();
+        cache->forms.clear();
+    }
+    const QString query = searchText.isEmpty() ? QString() : LocalizedText::searchForm(searchText, locale);
     for (size_t i = 0; i < history.size(); ++i) {
         const AnalysisResult& scan = history[i];
-        if (searchText.isEmpty() || LocalizedText::containsCaseInsensitive(scan.rootName, searchText, locale)
-            || LocalizedText::containsCaseInsensitive(scan.rootPath, searchText, locale))
+        if (searchText.isEmpty()) {
+            kept.push_back(i);
+            continue;
+        }
+        // Two stored files may carry one id: a kept form counts only for the texts it was made of.
+        const SearchForms::Entry* entry = nullptr;
+        SearchForms::Entry made;
+        if (cache) {
+            const auto known = cache->forms.constFind(scan.id);
+            if (known != cache->forms.constEnd() && known->name == scan.rootName && known->path == scan.rootPath)
+                entry = &*known;
+        }
+        if (!entry) {
+            made = {scan.rootName, scan.rootPath, LocalizedText::searchForm(scan.rootName, locale),
+                    LocalizedText::searchForm(scan.rootPath, locale)};
+            if (cache)
+                cache->forms.insert(scan.id, made);
+            entry = &made;
+        }
+        if (LocalizedText::containsSearchForm(entry->nameForm, query)
+            || LocalizedText::containsSearchForm(entry->pathForm, query))
             kept.push_back(i);
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/AnalysisResult.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QLocale>
 #include <QObject>
@@ -81,6 +82,19 @@ public:
     static std::vector<size_t> filteredPositions(const std::vector<AnalysisResult>& history,
                                                  const QString& searchText, SortOrder order,
                                                  const QLocale& locale = QLocale());
+    // The search forms of a scan's root name and root path, by scan id, so
+    // that a search keystroke does not fold every stored text again.
+    struct SearchForms {
+        struct Entry {
+            QString name, path;          // the texts the forms were made of
+            QString nameForm, pathForm;
+        };
+        QString localeName;
+        QHash<QUuid, Entry> forms;
+    };
+    static std::vector<size_t> filteredPositions(const std::vector<AnalysisResult>& history,
+                                                 const QString& searchText, SortOrder order, const QLocale& locale,
+                                                 SearchForms* cache);
     static bool hasMultipleScansOfSameFolder(const std::vector<AnalysisResult>& history);
     static std::optional<std::pair<AnalysisResult, AnalysisResult>> comparisonSheetContent(
         const std::vector<AnalysisResult>& history, const QSet<QUuid>& selected);
@@ -102,6 +116,7 @@ private:
     QString m_searchText;
     bool m_showDeleteConfirmation = false;
     bool m_showComparison = false;
+    mutable SearchForms m_searchForms;
 };
 
 // The five orders in picker order.

@@ -60,6 +60,8 @@ HistoryScanCard::Metrics HistoryScanCard::metrics()
                                 caption.height() + 2 + caption2.height()});
     const qreal sizeColumn = std::ceil(std::max(size.horizontalAdvance(QStringLiteral("888.88 GB")),
                                                 caption.horizontalAdvance(QStringLiteral("88,888,888 files"))));
+    m.nameLineSpacing = name.lineSpacing();
+    m.pathHeight = path.height();
     m.fixedWidth = 2 * Theme::kPadding + kMarkSize + kSpacing + kTileSize + kSpacing + kSpacing + sizeColumn +
                    kStatsSpacing + kDateWidth + kSpacing + Symbols::pixelSizeFor(captionFont());
     return m;
@@ -114,11 +116,10 @@ int HistoryScanCard::heightForWidth(int width, const Metrics& metrics, qreal nam
     const qreal textWidth = std::max<qreal>(1, width - metrics.fixedWidth);
     if (nameAdvance <= textWidth)
         return int(std::ceil(metrics.oneLineHeight)) + 2 * Theme::kPadding;
-    const QFontMetricsF nameMetrics(nameFont()), pathMetrics(pathFont());
     const qreal nameHeight =
-        exact ? nameMetrics.boundingRect(QRectF(0, 0, textWidth, 1e6), kNameFlags, nameText()).height()
-              : std::ceil(nameAdvance / textWidth) * nameMetrics.lineSpacing();
-    const qreal content = std::max(metrics.oneLineHeight, nameHeight + 4 + pathMetrics.height());
+        exact ? QFontMetricsF(nameFont()).boundingRect(QRectF(0, 0, textWidth, 1e6), kNameFlags, nameText()).height()
+              : std::ceil(nameAdvance / textWidth) * metrics.nameLineSpacing;
+    const qreal content = std::max(metrics.oneLineHeight, nameHeight + 4 + metrics.pathHeight);
     return int(std::ceil(content)) + 2 * Theme::kPadding;
 }
 

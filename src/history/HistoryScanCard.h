@@ -33,6 +33,8 @@ public:
     struct Metrics {
         qreal oneLineHeight = 0;  // the content height while the name fits on one line
         qreal fixedWidth = 0;     // everything in a row but the name and path column
+        qreal nameLineSpacing = 0;
+        qreal pathHeight = 0;
     };
     static Metrics metrics();
 

@@ -47,6 +47,9 @@ HistoryView::HistoryView(AppState& state, QWidget* parent) : QWidget(parent), m_
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("historyListContent"));
     content->setAutoFillBackground(false);
+    // When the rows change the content's height, only what was uncovered is
+    // painted again; the trend card above keeps its picture.
+    content->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
     column->setSpacing(HistoryScanList::kRowSpacing);
