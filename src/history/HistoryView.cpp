@@ -140,7 +140,7 @@ QWidget* HistoryView::buildHeader()
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_model.setShowDeleteConfirmation(true); });
     connect(m_newScan, &QAbstractButton::clicked, &m_model, &HistoryModel::requestNewScan);
     connect(m_search, &HistorySearchBox::textChanged, &m_model, &HistoryModel::setSearchText);
-    connect(m_sort, &QComboBox::activated, this, [this](int index) {
+    connect(m_sort, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_model.setSortOrder(HistoryModel::SortOrder(m_sort->itemData(index).toInt()));
     });
     return header;

@@ -173,7 +173,6 @@ TEST_F(HistoryViewTest, EverySortOrderReordersTheRowsAndKeepsTheSelectionMarks)
         const int index = picker->findText(QString::fromLatin1(c.title));
         ASSERT_GE(index, 0) << c.title;
         picker->setCurrentIndex(index);
-        emit picker->activated(index);
         settle();
         EXPECT_EQ(rowNames(), c.names) << c.title;
         EXPECT_EQ(view->model().selectedScans(), QSet<QUuid>{photos}) << c.title;
