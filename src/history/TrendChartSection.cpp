@@ -197,11 +197,20 @@ void TrendChartSection::syncLook()
     m_dots->setColor(green);
     m_dots->setBorderColor(green);
     const QFont labels = Theme::font(Theme::TextStyle::caption2);
+    // The separator laid over the card's material, as one opaque colour:
+    // the grid is drawn often and an opaque line is drawn without blending.
+    const QColor material = Theme::regularMaterial(), window = Theme::windowBackground(), separator = Theme::separator();
+    const auto over = [](const QColor& top, const QColor& under) {
+        const float a = top.alphaF();
+        return QColor::fromRgbF(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
+                                top.blueF() * a + under.blueF() * (1 - a));
+    };
+    const QColor grid = over(separator, over(material, window));
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(m_dates), static_cast<QAbstractAxis*>(m_sizes)}) {
         axis->setLabelsFont(labels);
         axis->setLabelsColor(Theme::secondary());
-        axis->setGridLineColor(Theme::separator());
-        axis->setLinePenColor(Theme::separator());
+        axis->setGridLineColor(grid);
+        axis->setLinePenColor(grid);
         axis->setMinorGridLineVisible(false);
     }
     m_dates->setGridLineVisible(true);
