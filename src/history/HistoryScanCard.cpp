@@ -178,14 +178,15 @@ void HistoryScanCard::paint(QPainter& p, const QRectF& rect, const QDateTime& no
     // cards costs little more than its texts.
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize size = rect.size().toSize();
-    const QString key = QStringLiteral("HistoryScanCard:%1x%2:%3:%4:%5:%6:%7")
+    const QString key = QStringLiteral("HistoryScanCard:%1x%2:%3:%4:%5:%6:%7:%8")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(int(m_selected))
                             .arg(dpr)
                             .arg(Theme::windowBackground().rgba())
                             .arg(Theme::primary().rgba())
-                            .arg(accentColor().rgba());
+                            .arg(accentColor().rgba())
+                            .arg(Theme::regularMaterial().rgba());
     QPixmap frame;
     if (!QPixmapCache::find(key, &frame)) {
         frame = QPixmap((QSizeF(size) * dpr).toSize());
