@@ -5,6 +5,7 @@
 #include "model/Formatting.h"
 #include "ui/DateText.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -92,4 +93,26 @@ TEST(HistoryScanListTest, RowsFollowThePositionsAndReportClicks)
     EXPECT_EQ(rows.heightForWidth(900), rows.rowRect(1).bottom() + 1);
     EXPECT_EQ(rows.rowAt(rows.rowRect(1).center()), 1);
     EXPECT_EQ(rows.rowAt(QPoint(10, rows.rowRect(0).bottom() + 5)), -1);
+}
+
+TEST(HistoryScanListTest, ALightToDarkSwitchRepaintsTheRowsDark)
+{
+    const std::vector<AnalysisResult> list = {scan("/a/One", 0, 1)};
+    HistoryScanList rows;
+    rows.resize(900, 200);
+    rows.setRows(&list, {0});
+    const QPoint inside(rows.rowRect(0).left() + 300, rows.rowRect(0).top() + 6);
+    const QColor light = rows.grab().toImage().pixelColor(inside);
+
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x28, 0x28, 0x28));
+    QApplication::setPalette(dark);
+    const QColor darkFill = rows.grab().toImage().pixelColor(inside);
+    QApplication::setPalette(saved);
+
+    EXPECT_GT(light.lightness(), 150);
+    EXPECT_LT(darkFill.lightness(), 100);
 }
