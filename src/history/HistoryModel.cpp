@@ -89,6 +89,11 @@ std::vector<AnalysisResult> HistoryModel::filteredScans() const
     return filteredScans(m_appState.scanHistory(), m_searchText, m_sortOrder);
 }
 
+std::vector<size_t> HistoryModel::filteredPositions() const
+{
+    return filteredPositions(m_appState.scanHistory(), m_searchText, m_sortOrder, QLocale(), &m_searchForms);
+}
+
 bool HistoryModel::hasMultipleScansOfSameFolder() const { return hasMultipleScansOfSameFolder(m_appState.scanHistory()); }
 
 void HistoryModel::toggleSelection(const QUuid& id)
@@ -135,42 +140,82 @@ std::vector<AnalysisResult> HistoryModel::filteredScans(const std::vector<Analys
                                                         const QLocale& locale)
 {
     std::vector<AnalysisResult> scans;
-    if (searchText.isEmpty()) {
-        scans = history;
-    } else {
-        for (const AnalysisResult& scan : history) {
-            if (LocalizedText::containsCaseInsensitive(scan.rootName, searchText, locale)
-                || LocalizedText::containsCaseInsensitive(scan.rootPath, searchText, locale))
-                scans.push_back(scan);
+    const std::vector<size_t> positions = filteredPositions(history, searchText, order, locale);
+    scans.reserve(positions.size());
+    for (size_t at : positions)
+        scans.push_back(history[at]);
+    return scans;
+}
+
+std::vector<size_t> HistoryModel::filteredPositions(const std::vector<AnalysisResult>& history,
+                                                    const QString& searchText, SortOrder order,
+                                                    const QLocale& locale)
+{
+    return filteredPositions(history, searchText, order, locale, nullptr);
+}
+
+std::vector<size_t> HistoryModel::filteredPositions(const std::vector<AnalysisResult>& history,
+                                                    const QString& searchText, SortOrder order,
+                                                    const QLocale& locale, SearchForms* cache)
+{
+    std::vector<size_t> kept;
+    kept.reserve(history.size());
+    if (cache && cache->localeName != locale.bcp47Name()) {
+        cache->localeName = locale.bcp47Name();
+        cache->forms.clear();
+    }
+    const QString query = searchText.isEmpty() ? QString() : LocalizedText::searchForm(searchText, locale);
+    for (size_t i = 0; i < history.size(); ++i) {
+        const AnalysisResult& scan = history[i];
+        if (searchText.isEmpty()) {
+            kept.push_back(i);
+            continue;
         }
+        // Two stored files may carry one id: a kept form counts only for the texts it was made of.
+        const SearchForms::Entry* entry = nullptr;
+        SearchForms::Entry made;
+        if (cache) {
+            const auto known = cache->forms.constFind(scan.id);
+            if (known != cache->forms.constEnd() && known->name == scan.rootName && known->path == scan.rootPath)
+                entry = &*known;
+        }
+        if (!entry) {
+            made = {scan.rootName, scan.rootPath, LocalizedText::searchForm(scan.rootName, locale),
+                    LocalizedText::searchForm(scan.rootPath, locale)};
+            if (cache)
+                cache->forms.insert(scan.id, made);
+            entry = &made;
+        }
+        if (LocalizedText::containsSearchForm(entry->nameForm, query)
+            || LocalizedText::containsSearchForm(entry->pathForm, query))
+            kept.push_back(i);
     }
 
+    const auto by = [&](auto before) {
+        std::stable_sort(kept.begin(), kept.end(), [&](size_t a, size_t b) { return before(history[a], history[b]); });
+    };
     switch (order) {
     case SortOrder::dateDescending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate > b.scanDate; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate > b.scanDate; });
         break;
     case SortOrder::dateAscending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate < b.scanDate; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate < b.scanDate; });
         break;
     case SortOrder::sizeDescending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize > b.totalSize; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize > b.totalSize; });
         break;
     case SortOrder::sizeAscending:
-        std::stable_sort(scans.begin(), scans.end(),
-                         [](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize < b.totalSize; });
+        by([](const AnalysisResult& a, const AnalysisResult& b) { return a.totalSize < b.totalSize; });
         break;
     case SortOrder::nameAscending: {
         const QCollator collator = LocalizedText::collator(locale);
-        std::stable_sort(scans.begin(), scans.end(), [&](const AnalysisResult& a, const AnalysisResult& b) {
+        by([&](const AnalysisResult& a, const AnalysisResult& b) {
             return collator.compare(a.rootName, b.rootName) < 0;
         });
         break;
     }
     }
-    return scans;
+    return kept;
 }
 
 bool HistoryModel::hasMultipleScansOfSameFolder(const std::vector<AnalysisResult>& history)

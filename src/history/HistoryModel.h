@@ -2,6 +2,7 @@
 
 #include "model/AnalysisResult.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QLocale>
 #include <QObject>
@@ -56,6 +57,8 @@ public:
     // The history narrowed by the search text and ordered by the sort order;
     // derived afresh on every call.
     std::vector<AnalysisResult> filteredScans() const;
+    // The same list as positions in AppState::scanHistory().
+    std::vector<size_t> filteredPositions() const;
     // Whether two stored scans share a root path; the search plays no part.
     bool hasMultipleScansOfSameFolder() const;
     // Deselects a selected scan, else selects it unless two are selected already.
@@ -74,6 +77,24 @@ public:
     static std::vector<AnalysisResult> filteredScans(const std::vector<AnalysisResult>& history,
                                                      const QString& searchText, SortOrder order,
                                                      const QLocale& locale = QLocale());
+    // The same list as positions in `history`, for views that draw the
+    // stored scans in place instead of copying them.
+    static std::vector<size_t> filteredPositions(const std::vector<AnalysisResult>& history,
+                                                 const QString& searchText, SortOrder order,
+                                                 const QLocale& locale = QLocale());
+    // The search forms of a scan's root name and root path, by scan id, so
+    // that a search keystroke does not fold every stored text again.
+    struct SearchForms {
+        struct Entry {
+            QString name, path;          // the texts the forms were made of
+            QString nameForm, pathForm;
+        };
+        QString localeName;
+        QHash<QUuid, Entry> forms;
+    };
+    static std::vector<size_t> filteredPositions(const std::vector<AnalysisResult>& history,
+                                                 const QString& searchText, SortOrder order, const QLocale& locale,
+                                                 SearchForms* cache);
     static bool hasMultipleScansOfSameFolder(const std::vector<AnalysisResult>& history);
     static std::optional<std::pair<AnalysisResult, AnalysisResult>> comparisonSheetContent(
         const std::vector<AnalysisResult>& history, const QSet<QUuid>& selected);
@@ -95,6 +116,7 @@ private:
     QString m_searchText;
     bool m_showDeleteConfirmation = false;
     bool m_showComparison = false;
+    mutable SearchForms m_searchForms;
 };
 
 // The five orders in picker order.

@@ -43,14 +43,6 @@ QString expandMultiLetterCases(const QString& s)
     return expanded ? out : s;
 }
 
-// One spelling per character sequence, lower case by the locale's rules, then
-// case-folded in full so that the remaining context forms (final sigma) and
-// the letters that upper-case to several letters match too.
-QString searchForm(const QString& text, const QLocale& locale)
-{
-    QString s = expandMultiLetterCases(locale.toLower(text.normalized(QString::NormalizationForm_C))).toCaseFolded();
-    return s.normalized(QString::NormalizationForm_C);
-}
 
 bool startsWithMark(const QString& s, qsizetype at)
 {
@@ -64,12 +56,26 @@ bool startsWithMark(const QString& s, qsizetype at)
 
 }  // namespace
 
+// One spelling per character sequence, lower case by the locale's rules, then
+// case-folded in full so that the remaining context forms (final sigma) and
+// the letters that upper-case to several letters match too.
+QString searchForm(const QString& text, const QLocale& locale)
+{
+    QString s = expandMultiLetterCases(locale.toLower(text.normalized(QString::NormalizationForm_C))).toCaseFolded();
+    return s.normalized(QString::NormalizationForm_C);
+}
+
 bool containsCaseInsensitive(const QString& text, const QString& query, const QLocale& locale)
 {
     if (query.isEmpty())
         return true;
-    const QString haystack = searchForm(text, locale);
-    const QString needle = searchForm(query, locale);
+    return containsSearchForm(searchForm(text, locale), searchForm(query, locale));
+}
+
+bool containsSearchForm(const QString& haystack, const QString& needle)
+{
+    if (needle.isEmpty())
+        return true;
     for (qsizetype from = 0;;) {
         const qsizetype at = haystack.indexOf(needle, from);
         if (at < 0)

@@ -16,6 +16,13 @@ namespace LocalizedText {
 // used as given, not trimmed; an empty query is contained in every text.
 bool containsCaseInsensitive(const QString& text, const QString& query, const QLocale& locale = QLocale());
 
+// The form of `text` that containsCaseInsensitive compares: one spelling of
+// each character, lower case under `locale`, fully case-folded. Lists that
+// search the same texts again and again keep it.
+QString searchForm(const QString& text, const QLocale& locale = QLocale());
+// containsCaseInsensitive on texts already in their search form.
+bool containsSearchForm(const QString& textForm, const QString& queryForm);
+
 // The collation of `locale` with no option set (case, accents and punctuation
 // all count, digits compare one by one). The "C" locale has no collation of
 // its own and gets the common Unicode one rather than code-point order.

@@ -10,6 +10,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <cerrno>
 #include <new>
 #include <cstdio>
@@ -187,6 +193,37 @@ void appendQuoted(QString& out, const QString& value)
     out += QLatin1Char('"');
 }
 
+// Runs work(0) ... work(count - 1) on a few worker threads and returns when
+// all are done. Each index runs exactly once; the order is not fixed.
+void forEachInParallel(size_t count, const std::function<void(size_t)>& work)
+{
+    constexpr size_t kFilesPerThread = 16;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min({cores, size_t(8), (count + kFilesPerThread - 1) / kFilesPerThread});
+    if (threads <= 1) {
+        for (size_t i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    const auto drain = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(drain);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones there and this one do the rest
+        }
+    }
+    drain();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- encoder
@@ -326,11 +363,27 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
         const QByteArray line = (QStringLiteral("Failed to load ") + printable(name) + QStringLiteral(": ") + reason).toUtf8();
         std::fprintf(stderr, "%s\n", line.constData());
     };
-    // Whatever goes wrong with one file (out of memory included) costs that
-    // file only.
-    for (const QByteArray& name : historyEntries(fd, m_storageURL)) {
+    const std::vector<QByteArray> names = historyEntries(fd, m_storageURL);
+    // The files are read and parsed on worker threads; their outcomes are
+    // taken below in the listed order, so the history and the console lines
+    // are the same as from one file after the other. Whatever goes wrong
+    // with one file (out of memory included) costs that file only.
+    std::vector<std::optional<AnalysisResult>> parsed(names.size());
+    std::vector<std::exception_ptr> failures(names.size());
+    forEachInParallel(names.size(), [&](size_t i) {
         try {
-            AnalysisResult result = ResultJson::decodeResult(readEntry(fd, name));
+            parsed[i] = ResultJson::decodeResult(readEntry(fd, names[i]));
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    });
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QByteArray& name = names[i];
+        try {
+            if (failures[i])
+                std::rethrow_exception(failures[i]);
+            AnalysisResult result = std::move(*parsed[i]);
+            parsed[i].reset();
             files[result.id].push_back(name);
             results.push_back(std::move(result));
         } catch (const Error& e) {

@@ -1,0 +1,57 @@
+#include "history/HistoryEmptyState.h"
+
+#include "history/HistoryActionButton.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+HistoryEmptyState::HistoryEmptyState(QWidget* parent)
+    : QWidget(parent),
+      m_symbol(new SymbolLabel(QStringLiteral("clock.arrow.circlepath"), QColor(), this)),
+      m_title(new QLabel(QStringLiteral("No Scan History"), this)),
+      m_message(new QLabel(QStringLiteral("Your scan history will appear here.\nStart by analyzing a folder."), this)),
+      m_newScan(new HistoryActionButton(QStringLiteral("folder.badge.plus"), QStringLiteral("New Scan"),
+                                        HistoryActionButton::Style::prominent, this))
+{
+    setObjectName(QStringLiteral("historyEmptyState"));
+    m_title->setObjectName(QStringLiteral("historyEmptyTitle"));
+    m_message->setObjectName(QStringLiteral("historyEmptyMessage"));
+    m_newScan->setObjectName(QStringLiteral("historyEmptyNewScan"));
+    // 60 points, as a pixel size at the usual 96 dots per inch.
+    m_symbol->setSymbolSize(80);
+    m_title->setTextFormat(Qt::PlainText);
+    m_message->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::font(Theme::TextStyle::title2, QFont::Medium));
+    m_message->setFont(Theme::font(Theme::TextStyle::subheadline));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_newScan->setLarge(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(20);
+    column->addStretch(1);
+    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
+    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    column->addWidget(m_newScan, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(m_newScan, &QAbstractButton::clicked, this, &HistoryEmptyState::newScanRequested);
+    syncColors();
+}
+
+void HistoryEmptyState::syncColors()
+{
+    m_symbol->setColor(Theme::tertiary());
+    Theme::setTextColor(m_title, Theme::primary());
+    Theme::setTextColor(m_message, Theme::secondary());
+}
+
+void HistoryEmptyState::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        syncColors();
+}

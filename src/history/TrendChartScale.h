@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// The axes of the storage trend chart, worked out from the points so that
+// the chart never draws an empty range and never repeats a tick text:
+// - dates: a single moment is widened by 12 hours either side; the label
+//   format follows the span (years, months, days, or day and time) and the
+//   number of ticks drops, or the format grows finer, until every tick reads
+//   differently;
+// - sizes: a single size is widened too; the ticks fall on round byte counts
+//   whose byte-count texts all differ ("62 GB", "64 GB" rather than "1.00 GB"
+//   three times).
+class TrendChartScale
+{
+public:
+    struct DateAxis {
+        QDateTime min;
+        QDateTime max;
+        QString format;
+        int tickCount = 2;
+    };
+
+    struct ByteAxis {
+        double min = 0;
+        double max = 1;
+        // Each tick's value and its byte-count text, lowest first.
+        std::vector<std::pair<double, QString>> ticks;
+    };
+
+    static constexpr qint64 kSingleDatePaddingSecs = 12 * 3600;
+    static constexpr int kMaxTicks = 5;
+
+    // `dates` must not be empty.
+    static DateAxis dateAxis(const std::vector<QDateTime>& dates, const QLocale& locale = QLocale());
+    // The label of each tick of `axis`, as the chart writes them.
+    static QStringList dateLabels(const DateAxis& axis, const QLocale& locale = QLocale());
+    // `sizes` must not be empty.
+    static ByteAxis byteAxis(const std::vector<qint64>& sizes);
+};

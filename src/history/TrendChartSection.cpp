@@ -1,0 +1,224 @@
+#include "history/TrendChartSection.h"
+
+#include "history/TrendChartScale.h"
+#include "ui/CardFrame.h"
+#include "ui/ElidingLabel.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Theme.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QEvent>
+#include <QGraphicsLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLegend>
+#include <QScatterSeries>
+#include <QSplineSeries>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TrendChartSection::TrendChartSection(QWidget* parent)
+    : QWidget(parent),
+      m_card(new CardFrame(this)),
+      m_symbol(new SymbolLabel(QStringLiteral("chart.line.uptrend.xyaxis"), QColor(), m_card)),
+      m_title(new QLabel(QStringLiteral("Storage Trend"), m_card)),
+      m_folder(new ElidingLabel(QString(), Qt::ElideMiddle, m_card)),
+      m_view(new QChartView(m_card)),
+      m_chart(new QChart),
+      m_line(new QSplineSeries),
+      m_dots(new QScatterSeries),
+      m_dates(new QDateTimeAxis),
+      m_sizes(new QCategoryAxis)
+{
+    setObjectName(QStringLiteral("trendChartSection"));
+    m_folder->setObjectName(QStringLiteral("trendFolderName"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::font(Theme::TextStyle::headline));
+    m_symbol->setFont(m_title->font());
+    m_folder->setFont(Theme::font(Theme::TextStyle::caption));
+    m_folder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_card);
+    m_card->contentLayout()->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(Theme::kSpacing);
+    header->addWidget(m_symbol);
+    header->addWidget(m_title);
+    header->addStretch(1);
+    header->addWidget(m_folder, 1);
+    m_card->contentLayout()->addLayout(header);
+
+    m_chart->legend()->hide();
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_chart->setBackgroundVisible(false);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setBackgroundRoundness(0);
+    // Room for the half of the top size label and of the last date label that stand past the plot.
+    m_chart->setMargins(QMargins(0, 8, 12, 0));
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    m_line->setName(QStringLiteral("Size"));
+    m_dots->setName(QStringLiteral("Size"));
+    m_dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    m_dots->setMarkerSize(8);
+    m_chart->addSeries(m_line);
+    m_chart->addSeries(m_dots);
+    m_dates->setTitleText(QString());
+    m_sizes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_chart->addAxis(m_dates, Qt::AlignBottom);
+    m_chart->addAxis(m_sizes, Qt::AlignLeft);
+    for (QXYSeries* series : {static_cast<QXYSeries*>(m_line), static_cast<QXYSeries*>(m_dots)}) {
+        series->attachAxis(m_dates);
+        series->attachAxis(m_sizes);
+    }
+
+    m_view->setChart(m_chart);
+    m_view->setObjectName(QStringLiteral("trendChart"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setBackgroundBrush(Qt::NoBrush);
+    m_view->setStyleSheet(QStringLiteral("background: transparent"));
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setFixedHeight(kChartHeight);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_card->contentLayout()->addWidget(m_view);
+    syncLook();
+    setVisible(false);
+}
+
+std::vector<TrendChartSection::Group> TrendChartSection::groupsWithRepeatScans(
+    const std::vector<const AnalysisResult*>& history)
+{
+    std::vector<Group> groups;
+    QHash<QString, size_t> index;
+    for (const AnalysisResult* scan : history) {
+        const auto known = index.constFind(scan->rootPath);
+        if (known != index.constEnd()) {
+            groups[*known].scans.push_back(scan);
+            continue;
+        }
+        index.insert(scan->rootPath, groups.size());
+        groups.push_back({scan->rootPath, {scan}});
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const Group& g) { return g.scans.size() < 2; }),
+                 groups.end());
+    return groups;
+}
+
+std::optional<TrendChartSection::Group> TrendChartSection::chosenGroup(const std::vector<const AnalysisResult*>& history)
+{
+    std::vector<Group> groups = groupsWithRepeatScans(history);
+    if (groups.empty())
+        return std::nullopt;
+    Group group = std::move(groups.front());
+    std::stable_sort(group.scans.begin(), group.scans.end(),
+                     [](const AnalysisResult* a, const AnalysisResult* b) { return a->scanDate < b->scanDate; });
+    return group;
+}
+
+QString TrendChartSection::folderName(const QString& rootPath)
+{
+    qsizetype end = rootPath.size();
+    while (end > 0 && rootPath.at(end - 1) == QLatin1Char('/'))
+        --end;
+    if (end == 0)
+        return rootPath.isEmpty() ? QString() : QStringLiteral("/");
+    const qsizetype slash = rootPath.lastIndexOf(QLatin1Char('/'), end - 1);
+    return rootPath.mid(slash + 1, end - slash - 1);
+}
+
+QString TrendChartSection::folderNameText() const { return m_folder->text(); }
+
+void TrendChartSection::setHistory(const std::vector<AnalysisResult>& history, const std::vector<size_t>& positions)
+{
+    std::vector<const AnalysisResult*> shown;
+    shown.reserve(positions.size());
+    for (size_t at : positions)
+        shown.push_back(&history[at]);
+    const std::optional<Group> group = chosenGroup(shown);
+    std::vector<Point> points;
+    if (group) {
+        for (const AnalysisResult* scan : group->scans)
+            points.push_back({scan->id, scan->scanDate, scan->totalSize});
+        m_folder->setText(folderName(group->rootPath));
+    }
+    setVisible(group.has_value());
+    if (points == m_points)
+        return;
+    m_points = std::move(points);
+    draw();
+}
+
+void TrendChartSection::draw()
+{
+    QList<QPointF> xy;
+    std::vector<QDateTime> dates;
+    std::vector<qint64> sizes;
+    for (const Point& p : m_points) {
+        xy.append(QPointF(double(p.date.toMSecsSinceEpoch()), double(p.size)));
+        dates.push_back(p.date);
+        sizes.push_back(p.size);
+    }
+    m_line->replace(xy);
+    m_dots->replace(xy);
+    if (m_points.empty())
+        return;
+
+    const TrendChartScale::DateAxis x = TrendChartScale::dateAxis(dates, m_chart->locale());
+    m_dates->setFormat(x.format);
+    m_dates->setTickCount(x.tickCount);
+    m_dates->setRange(x.min, x.max);
+
+    const TrendChartScale::ByteAxis y = TrendChartScale::byteAxis(sizes);
+    for (const QString& label : m_sizes->categoriesLabels())
+        m_sizes->remove(label);
+    m_sizes->setStartValue(y.min);
+    for (const auto& [value, text] : y.ticks)
+        m_sizes->append(text, value);
+    m_sizes->setRange(y.min, y.max);
+}
+
+void TrendChartSection::syncLook()
+{
+    const QColor green = Theme::color(QStringLiteral("green"));
+    m_symbol->setColor(green);
+    Theme::setTextColor(m_title, Theme::primary());
+    Theme::setTextColor(m_folder, Theme::secondary());
+    QPen line(green, 2);
+    line.setCapStyle(Qt::RoundCap);
+    m_line->setPen(line);
+    m_dots->setColor(green);
+    m_dots->setBorderColor(green);
+    const QFont labels = Theme::font(Theme::TextStyle::caption2);
+    // The separator laid over the card's material, as one opaque colour:
+    // the grid is drawn often and an opaque line is drawn without blending.
+    const QColor material = Theme::regularMaterial(), window = Theme::windowBackground(), separator = Theme::separator();
+    const auto over = [](const QColor& top, const QColor& under) {
+        const float a = top.alphaF();
+        return QColor::fromRgbF(top.redF() * a + under.redF() * (1 - a), top.greenF() * a + under.greenF() * (1 - a),
+                                top.blueF() * a + under.blueF() * (1 - a));
+    };
+    const QColor grid = over(separator, over(material, window));
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(m_dates), static_cast<QAbstractAxis*>(m_sizes)}) {
+        axis->setLabelsFont(labels);
+        axis->setLabelsColor(Theme::secondary());
+        axis->setGridLineColor(grid);
+        axis->setLinePenColor(grid);
+        axis->setMinorGridLineVisible(false);
+    }
+    m_dates->setGridLineVisible(true);
+}
+
+void TrendChartSection::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationFontChange)
+        syncLook();
+}
