@@ -86,6 +86,7 @@ TEST(FolderAnalysisSection, ATreeReplacesPromptAndProgress)
     ASSERT_TRUE(chart);
     ASSERT_TRUE(treemap);
     ASSERT_EQ(chart->folders().size(), 3u);  // the root is left out
+    EXPECT_EQ(chart->folderCount(), 3);
     EXPECT_EQ(chart->folders()[0].path, QStringLiteral("/r/c0"));
     EXPECT_GE(chart->minimumWidth(), 400);
     EXPECT_GE(treemap->minimumWidth(), 400);

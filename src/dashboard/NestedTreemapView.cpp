@@ -1,0 +1,503 @@
+#include "dashboard/NestedTreemapView.h"
+
+#include "dashboard/NestedTreemapCellRules.h"
+#include "dashboard/NestedTreemapLayout.h"
+#include "model/Formatting.h"
+#include "ui/AnimationSwitch.h"
+#include "ui/DisplaySafe.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using Rules = NestedTreemapCellRules;
+
+constexpr int kGridCell = 16;
+constexpr size_t kKeptLayouts = 4;
+constexpr int kNavigationMs = 300;
+constexpr double kAreaRadius = 8;
+constexpr double kHoverScale = 1.01;
+constexpr double kLabelInset = 4;
+constexpr double kLabelTop = 3;
+constexpr double kLabelSpacing = 3;
+constexpr double kSymbolSize = 9;
+
+// The system font at `size` device-independent pixels.
+QFont tileFont(double size, bool medium)
+{
+    QFont f = Theme::systemFont(10, medium ? QFont::Medium : QFont::Normal);
+    f.setPixelSize(std::max(1, int(std::lround(size))));
+    return f;
+}
+
+// The height of the label row of a tile `width` wide: its top padding and its tallest part.
+double labelRowHeight(const QRectF& rect)
+{
+    static std::array<double, 12> nameHeights{};
+    static std::array<double, 12> sizeHeights{};
+    auto heightOf = [](std::array<double, 12>& cache, double size, bool medium) {
+        const int px = std::clamp(int(std::lround(size)), 1, 11);
+        if (cache[size_t(px)] == 0)
+            cache[size_t(px)] = QFontMetricsF(tileFont(px, medium)).height();
+        return cache[size_t(px)];
+    };
+    double h = heightOf(nameHeights, Rules::nameFontSize(rect.width()), true);
+    if (Rules::showsSymbol(rect, false))
+        h = std::max(h, kSymbolSize);
+    if (Rules::showsSize(rect))
+        h = std::max(h, heightOf(sizeHeights, Rules::sizeFontSize(rect.width()), false));
+    return kLabelTop + std::ceil(h);
+}
+
+QColor tileColor(qint64 colorIndex)
+{
+    return Theme::color(colorName(folderColorAt(colorIndex)));
+}
+
+QRectF scaled(const QRectF& r, double factor)
+{
+    const QPointF c = r.center();
+    const double w = r.width() * factor;
+    const double h = r.height() * factor;
+    return QRectF(c.x() - w / 2, c.y() - h / 2, w, h);
+}
+
+QPainterPath roundedPath(const QRectF& r, double radius)
+{
+    QPainterPath path;
+    const double rad = std::min({radius, r.width() / 2, r.height() / 2});
+    path.addRoundedRect(r, rad, rad);
+    return path;
+}
+
+}  // namespace
+
+NestedTreemapView::NestedTreemapView(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("nestedTreemap"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_progress = v.toDouble();
+        update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        m_progress = 1;
+        m_previous = QImage();
+        m_transition = Transition::none;
+        update();
+    });
+}
+
+NestedTreemapView::~NestedTreemapView() = default;
+
+QSize NestedTreemapView::sizeHint() const { return {600, 400}; }
+
+QSize NestedTreemapView::minimumSizeHint() const { return {100, 100}; }
+
+bool NestedTreemapView::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void NestedTreemapView::setFolder(std::shared_ptr<const FolderInfo> folder, Transition transition, const QRectF& from)
+{
+    if (folder == m_folder)
+        return;
+    // The picture on show, when there is one; a hidden treemap lays nothing out for it.
+    QImage previous;
+    if (transition != Transition::none && isVisible() && AnimationSwitch::duration(kNavigationMs) > 0) {
+        for (const Layout& l : m_layouts) {
+            if (l.folder == m_folder && l.size == size())
+                previous = l.picture;
+        }
+    }
+    m_folder = std::move(folder);
+    m_animation->stop();
+    if (!previous.isNull()) {
+        m_previous = previous;
+        m_transition = transition;
+        m_from = from.isValid() ? from : QRectF(rect());
+        m_progress = 0;
+        m_animation->setDuration(AnimationSwitch::duration(kNavigationMs));
+        m_animation->start();
+    } else {
+        m_previous = QImage();
+        m_transition = Transition::none;
+        m_progress = 1;
+    }
+    update();
+}
+
+const std::vector<NestedTreemapTile>& NestedTreemapView::tiles() { return layout().tiles; }
+
+NestedTreemapView::Layout& NestedTreemapView::layout()
+{
+    const QSize s = size();
+    for (auto it = m_layouts.begin(); it != m_layouts.end(); ++it) {
+        if (it->folder == m_folder && it->size == s) {
+            if (it != m_layouts.begin())
+                m_layouts.splice(m_layouts.begin(), m_layouts, it);
+            return m_layouts.front();
+        }
+    }
+    Layout fresh;
+    fresh.folder = m_folder;
+    fresh.size = s;
+    buildLayout(fresh);
+    ++m_layoutCount;
+    m_layouts.push_front(std::move(fresh));
+    while (m_layouts.size() > kKeptLayouts)
+        m_layouts.pop_back();
+    return m_layouts.front();
+}
+
+void NestedTreemapView::buildLayout(Layout& out) const
+{
+    out.tiles.clear();
+    out.byId.clear();
+    if (!out.folder)
+        return;
+    const QRectF bounds(0, 0, std::max(out.size.width(), 0), std::max(out.size.height(), 0));
+
+    auto place = [&out](std::vector<NestedTreemapItem> items, const QPointF& offset, qint64 depth, int parent) {
+        out.tiles.reserve(out.tiles.size() + items.size());
+        for (NestedTreemapItem& item : items) {
+            NestedTreemapTile tile;
+            tile.rect = item.rect.translated(offset);
+            tile.frame = Rules::frame(tile.rect);
+            tile.depth = depth;
+            tile.parent = parent;
+            tile.showsLabel = Rules::showsLabel(item.rect);
+            tile.showsChildren = Rules::showsChildren(depth, Rules::kMaxDepth, item.folder && !item.folder->childFolders.empty(),
+                                                      item.rect);
+            tile.item = std::move(item);
+            out.tiles.push_back(std::move(tile));
+        }
+    };
+    place(NestedTreemapLayout::treemapItems(out.folder, bounds, 0), QPointF(0, 0), 0, -1);
+    // Each tile's nested level goes to the end of the list, so the tiles of one
+    // level stay side by side.
+    for (size_t i = 0; i < out.tiles.size(); ++i) {
+        if (!out.tiles[i].showsChildren)
+            continue;
+        const QRectF itemRect = out.tiles[i].rect;
+        const double label = out.tiles[i].showsLabel ? labelRowHeight(itemRect) : 0.0;
+        const QRectF area = Rules::nestedArea(itemRect, label);
+        const std::shared_ptr<const FolderInfo> folder = out.tiles[i].item.folder;
+        const qint64 base = saturatingAdd(out.tiles[i].item.colorIndex, 1);
+        const qint64 depth = out.tiles[i].depth + 1;
+        const int begin = int(out.tiles.size());
+        place(NestedTreemapLayout::treemapItems(folder, QRectF(0, 0, area.width(), area.height()), base),
+              area.topLeft(), depth, int(i));
+        out.tiles[i].childBegin = begin;
+        out.tiles[i].childEnd = int(out.tiles.size());
+    }
+
+    out.columns = std::max(1, (out.size.width() + kGridCell - 1) / kGridCell);
+    out.rows = std::max(1, (out.size.height() + kGridCell - 1) / kGridCell);
+    out.grid.assign(size_t(out.columns) * size_t(out.rows), {});
+    out.byId.reserve(qsizetype(out.tiles.size()));
+    for (size_t i = 0; i < out.tiles.size(); ++i) {
+        const NestedTreemapTile& t = out.tiles[i];
+        out.byId.insert(t.item.id, int(i));
+        if (t.frame.width() <= 0 || t.frame.height() <= 0)
+            continue;
+        const int c0 = std::clamp(int(std::floor(t.frame.left() / kGridCell)), 0, out.columns - 1);
+        const int c1 = std::clamp(int(std::floor(t.frame.right() / kGridCell)), 0, out.columns - 1);
+        const int r0 = std::clamp(int(std::floor(t.frame.top() / kGridCell)), 0, out.rows - 1);
+        const int r1 = std::clamp(int(std::floor(t.frame.bottom() / kGridCell)), 0, out.rows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                out.grid[size_t(r) * size_t(out.columns) + size_t(c)].push_back(int(i));
+    }
+}
+
+std::vector<int> NestedTreemapView::chainAt(const QPointF& point)
+{
+    std::vector<int> chain;
+    Layout& l = layout();
+    if (l.tiles.empty() || point.x() < 0 || point.y() < 0)
+        return chain;
+    const int c = int(point.x()) / kGridCell;
+    const int r = int(point.y()) / kGridCell;
+    if (c >= l.columns || r >= l.rows)
+        return chain;
+    const std::vector<int>& cell = l.grid[size_t(r) * size_t(l.columns) + size_t(c)];
+    int parent = -1;
+    for (;;) {
+        // Later tiles of a level are drawn over earlier ones.
+        int best = -1;
+        for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
+            const NestedTreemapTile& t = l.tiles[size_t(*it)];
+            if (t.parent == parent && t.frame.contains(point)) {
+                best = *it;
+                break;
+            }
+        }
+        if (best < 0)
+            break;
+        chain.push_back(best);
+        parent = best;
+    }
+    return chain;
+}
+
+int NestedTreemapView::tileOf(const QUuid& id) { return layout().byId.value(id, -1); }
+
+void NestedTreemapView::updateHover(const QPointF& point)
+{
+    const std::vector<int> chain = chainAt(point);
+    const std::vector<NestedTreemapTile>& t = layout().tiles;
+    std::vector<QUuid> ids;
+    ids.reserve(chain.size());
+    for (int i : chain)
+        ids.push_back(t[size_t(i)].item.id);
+    bool left = false;
+    for (const QUuid& id : m_chain)
+        left = left || std::find(ids.begin(), ids.end(), id) == ids.end();
+    int entered = -1;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        if (std::find(m_chain.begin(), m_chain.end(), ids[k]) == m_chain.end())
+            entered = chain[k];
+    }
+    m_chain = std::move(ids);
+    // Tiles left clear the hovered folder first; a tile entered then sets it.
+    if (entered >= 0)
+        setHovered(t[size_t(entered)].item.folder);
+    else if (left)
+        setHovered(nullptr);
+}
+
+void NestedTreemapView::setHovered(const std::shared_ptr<const FolderInfo>& folder)
+{
+    const QUuid before = m_hovered ? m_hovered->id : QUuid();
+    const QUuid after = folder ? folder->id : QUuid();
+    if (before == after && m_hovered == folder)
+        return;
+    Layout& l = layout();
+    QRect dirty;
+    if (const int i = l.byId.value(before, -1); i >= 0)
+        dirty |= hoverRect(l.tiles[size_t(i)]);
+    if (const int i = l.byId.value(after, -1); i >= 0)
+        dirty |= hoverRect(l.tiles[size_t(i)]);
+    m_hovered = folder;
+    if (!dirty.isEmpty())
+        update(dirty);
+    emit hoveredFolderChanged(m_hovered);
+}
+
+QRect NestedTreemapView::hoverRect(const NestedTreemapTile& tile) const
+{
+    return scaled(tile.frame, kHoverScale).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void NestedTreemapView::mouseMoveEvent(QMouseEvent* event)
+{
+    updateHover(event->position());
+    QWidget::mouseMoveEvent(event);
+}
+
+void NestedTreemapView::leaveEvent(QEvent* event)
+{
+    if (!m_chain.empty()) {
+        m_chain.clear();
+        setHovered(nullptr);
+    }
+    QWidget::leaveEvent(event);
+}
+
+void NestedTreemapView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const std::vector<int> chain = chainAt(event->position());
+    if (chain.empty() || event->button() != Qt::LeftButton)
+        return;
+    const NestedTreemapTile& tile = layout().tiles[size_t(chain.back())];
+    if (tile.item.isFiles || !tile.item.folder || tile.item.folder->childFolders.empty())
+        return;
+    // Copies: the signal's receiver may change the folder and so the tiles.
+    const std::shared_ptr<const FolderInfo> folder = tile.item.folder;
+    const QRectF from = tile.rect;
+    emit navigateRequested(folder, from);
+}
+
+void NestedTreemapView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        dropPictures();
+    QWidget::changeEvent(event);
+}
+
+void NestedTreemapView::dropPictures()
+{
+    for (Layout& l : m_layouts)
+        l.picture = QImage();
+    update();
+}
+
+void NestedTreemapView::paintPicture(Layout& l) const
+{
+    const qreal dpr = devicePixelRatioF();
+    QImage image(QSize(std::max(1, int(std::ceil(l.size.width() * dpr))), std::max(1, int(std::ceil(l.size.height() * dpr)))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setClipPath(roundedPath(QRectF(0, 0, l.size.width(), l.size.height()), kAreaRadius));
+    for (size_t i = 0; i < l.tiles.size() && l.tiles[i].parent < 0; ++i)
+        paintTile(p, l, int(i));
+    p.end();
+    l.picture = std::move(image);
+}
+
+void NestedTreemapView::paintTile(QPainter& p, const Layout& l, int index) const
+{
+    const NestedTreemapTile& t = l.tiles[size_t(index)];
+    const QRectF& f = t.frame;
+    if (f.width() > 0 && f.height() > 0) {
+        const QColor fill = Theme::withAlpha(tileColor(t.item.colorIndex), Rules::fillOpacity(t.showsChildren, false));
+        if (f.width() < 4 || f.height() < 4) {
+            // Too small for corners or a border to show.
+            p.fillRect(f, fill);
+        } else {
+            const QPainterPath path = roundedPath(f, Rules::cornerRadius(t.depth));
+            p.fillPath(path, fill);
+            const double radius = std::max(Rules::cornerRadius(t.depth) - 0.5, 0.0);
+            p.setPen(QPen(QColor(0, 0, 0, 77), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(roundedPath(f.adjusted(0.5, 0.5, -0.5, -0.5), radius));
+        }
+        if (t.showsLabel)
+            paintLabel(p, t);
+    }
+    for (int c = t.childBegin; c < t.childEnd; ++c)
+        paintTile(p, l, c);
+}
+
+void NestedTreemapView::paintLabel(QPainter& p, const NestedTreemapTile& t) const
+{
+    const QRectF& r = t.rect;
+    const QRectF& f = t.frame;
+    const double rowHeight = labelRowHeight(r) - kLabelTop;
+    const double top = f.top() + kLabelTop;
+    double x = f.left() + kLabelInset;
+    const double right = f.right() - kLabelInset;
+    if (right <= x)
+        return;
+    const QColor shadow(0, 0, 0, 153);
+    if (Rules::showsSymbol(r, t.item.isFiles)) {
+        const QRectF box(x, top + (rowHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
+        Symbols::paint(p, box.translated(0, 1), QStringLiteral("folder.fill"), shadow);
+        Symbols::paint(p, box, QStringLiteral("folder.fill"), Qt::white);
+        x += kSymbolSize + kLabelSpacing;
+    }
+    double nameRight = right;
+    if (Rules::showsSize(r)) {
+        const QFont sizeFont = tileFont(Rules::sizeFontSize(r.width()), false);
+        const QString sizeText = formatByteCount(t.item.folder ? t.item.folder->totalSize : 0);
+        const QFontMetricsF fm(sizeFont);
+        const double w = fm.horizontalAdvance(sizeText);
+        const QRectF box(right - w, top, w, rowHeight);
+        p.setFont(sizeFont);
+        p.setPen(shadow);
+        p.drawText(box.translated(0, 1), Qt::AlignRight | Qt::AlignVCenter, sizeText);
+        p.setPen(Theme::withAlpha(Qt::white, 0.85));
+        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, sizeText);
+        nameRight = right - w - kLabelSpacing;
+    }
+    if (nameRight <= x)
+        return;
+    const QFont nameFont = tileFont(Rules::nameFontSize(r.width()), true);
+    const QFontMetricsF fm(nameFont);
+    const QString name = fm.elidedText(displaySafe(t.item.folder ? t.item.folder->name : QString()), Qt::ElideRight,
+                                       nameRight - x);
+    const QRectF box(x, top, nameRight - x, rowHeight);
+    p.setFont(nameFont);
+    p.setPen(shadow);
+    p.drawText(box.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, name);
+}
+
+void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index) const
+{
+    const NestedTreemapTile& t = l.tiles[size_t(index)];
+    if (t.frame.width() <= 0 || t.frame.height() <= 0)
+        return;
+    const QRectF f = scaled(t.frame, kHoverScale);
+    const double radius = Rules::cornerRadius(t.depth);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!t.showsChildren) {
+        // Over the picture's fill of 0.75 this gives the hovered fill of 0.9.
+        const double over = 1.0 - (1.0 - Rules::fillOpacity(false, true)) / (1.0 - Rules::fillOpacity(false, false));
+        p.fillPath(roundedPath(f, radius), Theme::withAlpha(tileColor(t.item.colorIndex), over));
+        if (t.showsLabel)
+            paintLabel(p, t);
+    }
+    // The hovered border: white, 2 wide, inside the edge.
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedPath(f.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0)));
+    p.restore();
+}
+
+void NestedTreemapView::paintEvent(QPaintEvent* event)
+{
+    Layout& l = layout();
+    if (l.picture.isNull() || l.picture.size() != QSize(int(std::ceil(l.size.width() * devicePixelRatioF())),
+                                                        int(std::ceil(l.size.height() * devicePixelRatioF()))))
+        paintPicture(l);
+    QPainter p(this);
+    const QRectF area(rect());
+    if (m_transition != Transition::none && !m_previous.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double t = m_progress;
+        p.setOpacity(1.0 - t);
+        p.drawImage(area, m_previous);
+        p.setOpacity(t);
+        if (m_transition == Transition::zoomIn) {
+            const QRectF target(m_from.x() + (area.x() - m_from.x()) * t, m_from.y() + (area.y() - m_from.y()) * t,
+                                m_from.width() + (area.width() - m_from.width()) * t,
+                                m_from.height() + (area.height() - m_from.height()) * t);
+            p.drawImage(target, l.picture);
+        } else {
+            p.drawImage(area, l.picture);
+        }
+        p.setOpacity(1);
+    } else {
+        const QRect dirty = event->rect();
+        const qreal dpr = l.picture.devicePixelRatio();
+        p.drawImage(QRectF(dirty), l.picture,
+                    QRectF(dirty.x() * dpr, dirty.y() * dpr, dirty.width() * dpr, dirty.height() * dpr));
+        if (m_hovered) {
+            if (const int i = l.byId.value(m_hovered->id, -1); i >= 0) {
+                p.setClipPath(roundedPath(area, kAreaRadius));
+                paintHover(p, l, i);
+                p.setClipping(false);
+            }
+        }
+    }
+    // The area's border: 1 wide, inside the edge, in the secondary colour at 0.2.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Theme::withAlpha(Theme::secondary(), 0.2), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(roundedPath(area.adjusted(0.5, 0.5, -0.5, -0.5), kAreaRadius - 0.5));
+}
