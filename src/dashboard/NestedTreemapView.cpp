@@ -34,32 +34,15 @@ constexpr double kLabelTop = 3;
 constexpr double kLabelSpacing = 3;
 constexpr double kSymbolSize = 9;
 
-// The system font at `size` device-independent pixels.
-QFont tileFont(double size, bool medium)
+// The system font at `px` device-independent pixels.
+QFont tileFont(int px, bool medium)
 {
     QFont f = Theme::systemFont(10, medium ? QFont::Medium : QFont::Normal);
-    f.setPixelSize(std::max(1, int(std::lround(size))));
+    f.setPixelSize(std::max(1, px));
     return f;
 }
 
-// The height of the label row of a tile `width` wide: its top padding and its tallest part.
-double labelRowHeight(const QRectF& rect)
-{
-    static std::array<double, 12> nameHeights{};
-    static std::array<double, 12> sizeHeights{};
-    auto heightOf = [](std::array<double, 12>& cache, double size, bool medium) {
-        const int px = std::clamp(int(std::lround(size)), 1, 11);
-        if (cache[size_t(px)] == 0)
-            cache[size_t(px)] = QFontMetricsF(tileFont(px, medium)).height();
-        return cache[size_t(px)];
-    };
-    double h = heightOf(nameHeights, Rules::nameFontSize(rect.width()), true);
-    if (Rules::showsSymbol(rect, false))
-        h = std::max(h, kSymbolSize);
-    if (Rules::showsSize(rect))
-        h = std::max(h, heightOf(sizeHeights, Rules::sizeFontSize(rect.width()), false));
-    return kLabelTop + std::ceil(h);
-}
+size_t pixels(double size) { return size_t(std::clamp(int(std::lround(size)), 1, 11)); }
 
 QColor tileColor(qint64 colorIndex)
 {
@@ -83,6 +66,38 @@ QPainterPath roundedPath(const QRectF& r, double radius)
 }
 
 }  // namespace
+
+NestedTreemapView::Fonts::Fonts()
+{
+    // Text is drawn once into a scratch image so that the font engines and
+    // their glyphs are ready before the first picture of a folder is painted.
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    const QString sample =
+        QStringLiteral("Files 0123456789.,-_ bytesKMGTB abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (size_t px = 1; px < name.size(); ++px) {
+        name[px] = tileFont(int(px), true);
+        size[px] = tileFont(int(px), false);
+        nameHeight[px] = QFontMetricsF(name[px]).height();
+        sizeHeight[px] = QFontMetricsF(size[px]).height();
+        if (px >= 7) {
+            for (const QFont& f : {name[px], size[px]}) {
+                p.setFont(f);
+                p.drawText(QPointF(0, 6), sample);
+            }
+        }
+    }
+}
+
+double NestedTreemapView::labelRowHeight(const QRectF& rect) const
+{
+    double h = m_fonts.nameHeight[pixels(Rules::nameFontSize(rect.width()))];
+    if (Rules::showsSymbol(rect, false))
+        h = std::max(h, kSymbolSize);
+    if (Rules::showsSize(rect))
+        h = std::max(h, m_fonts.sizeHeight[pixels(Rules::sizeFontSize(rect.width()))]);
+    return kLabelTop + std::ceil(h);
+}
 
 NestedTreemapView::NestedTreemapView(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
 {
@@ -289,20 +304,29 @@ void NestedTreemapView::setHovered(const std::shared_ptr<const FolderInfo>& fold
     if (before == after && m_hovered == folder)
         return;
     Layout& l = layout();
-    QRect dirty;
+    QRegion dirty;
     if (const int i = l.byId.value(before, -1); i >= 0)
-        dirty |= hoverRect(l.tiles[size_t(i)]);
+        dirty += hoverRegion(l.tiles[size_t(i)]);
     if (const int i = l.byId.value(after, -1); i >= 0)
-        dirty |= hoverRect(l.tiles[size_t(i)]);
+        dirty += hoverRegion(l.tiles[size_t(i)]);
     m_hovered = folder;
     if (!dirty.isEmpty())
         update(dirty);
     emit hoveredFolderChanged(m_hovered);
 }
 
-QRect NestedTreemapView::hoverRect(const NestedTreemapTile& tile) const
+QRegion NestedTreemapView::hoverRegion(const NestedTreemapTile& tile) const
 {
-    return scaled(tile.frame, kHoverScale).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const QRect outer = scaled(tile.frame, kHoverScale).toAlignedRect().adjusted(-2, -2, 2, 2);
+    if (!tile.showsChildren)
+        return outer;
+    // A tile showing its children changes only along its border.
+    constexpr int kRing = 6;
+    const QRect inner = tile.frame.toAlignedRect().adjusted(kRing, kRing, -kRing, -kRing);
+    QRegion region(outer);
+    if (inner.isValid())
+        region -= QRegion(inner);
+    return region;
 }
 
 void NestedTreemapView::mouseMoveEvent(QMouseEvent* event)
@@ -336,6 +360,10 @@ void NestedTreemapView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void NestedTreemapView::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange) {
+        m_fonts = Fonts();
+        m_layouts.clear();
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::StyleChange)
         dropPictures();
@@ -378,8 +406,12 @@ void NestedTreemapView::paintTile(QPainter& p, const Layout& l, int index) const
         } else {
             const QPainterPath path = roundedPath(f, Rules::cornerRadius(t.depth));
             p.fillPath(path, fill);
+            // A cosmetic pen of 1: the same line as a 1-wide pen at this scale,
+            // drawn without the general stroker.
             const double radius = std::max(Rules::cornerRadius(t.depth) - 0.5, 0.0);
-            p.setPen(QPen(QColor(0, 0, 0, 77), 1));
+            QPen border(QColor(0, 0, 0, 77), 1);
+            border.setCosmetic(true);
+            p.setPen(border);
             p.setBrush(Qt::NoBrush);
             p.drawPath(roundedPath(f.adjusted(0.5, 0.5, -0.5, -0.5), radius));
         }
@@ -409,7 +441,7 @@ void NestedTreemapView::paintLabel(QPainter& p, const NestedTreemapTile& t) cons
     }
     double nameRight = right;
     if (Rules::showsSize(r)) {
-        const QFont sizeFont = tileFont(Rules::sizeFontSize(r.width()), false);
+        const QFont& sizeFont = m_fonts.size[pixels(Rules::sizeFontSize(r.width()))];
         const QString sizeText = formatByteCount(t.item.folder ? t.item.folder->totalSize : 0);
         const QFontMetricsF fm(sizeFont);
         const double w = fm.horizontalAdvance(sizeText);
@@ -423,7 +455,7 @@ void NestedTreemapView::paintLabel(QPainter& p, const NestedTreemapTile& t) cons
     }
     if (nameRight <= x)
         return;
-    const QFont nameFont = tileFont(Rules::nameFontSize(r.width()), true);
+    const QFont& nameFont = m_fonts.name[pixels(Rules::nameFontSize(r.width()))];
     const QFontMetricsF fm(nameFont);
     const QString name = fm.elidedText(displaySafe(t.item.folder ? t.item.folder->name : QString()), Qt::ElideRight,
                                        nameRight - x);
@@ -483,15 +515,16 @@ void NestedTreemapView::paintEvent(QPaintEvent* event)
         }
         p.setOpacity(1);
     } else {
-        const QRect dirty = event->rect();
         const qreal dpr = l.picture.devicePixelRatio();
-        p.drawImage(QRectF(dirty), l.picture,
-                    QRectF(dirty.x() * dpr, dirty.y() * dpr, dirty.width() * dpr, dirty.height() * dpr));
+        for (const QRect& dirty : event->region())
+            p.drawImage(QRectF(dirty), l.picture,
+                        QRectF(dirty.x() * dpr, dirty.y() * dpr, dirty.width() * dpr, dirty.height() * dpr));
+        p.setClipRegion(event->region());
         if (m_hovered) {
             if (const int i = l.byId.value(m_hovered->id, -1); i >= 0) {
-                p.setClipPath(roundedPath(area, kAreaRadius));
+                p.setClipPath(roundedPath(area, kAreaRadius), Qt::IntersectClip);
                 paintHover(p, l, i);
-                p.setClipping(false);
+                p.setClipRegion(event->region());
             }
         }
     }

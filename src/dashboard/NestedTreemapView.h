@@ -3,11 +3,14 @@
 #include "dashboard/NestedTreemapTile.h"
 #include "model/FolderInfo.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRegion>
 #include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <vector>
@@ -82,17 +85,28 @@ private:
         QImage picture;
     };
 
+    // The fonts of the tile labels by pixel size, 1 to 11, and their line heights.
+    struct Fonts {
+        Fonts();
+        std::array<QFont, 12> name;
+        std::array<QFont, 12> size;
+        std::array<double, 12> nameHeight{};
+        std::array<double, 12> sizeHeight{};
+    };
+
     Layout& layout();
+    double labelRowHeight(const QRectF& rect) const;
     void buildLayout(Layout& layout) const;
     void paintPicture(Layout& layout) const;
     void paintTile(QPainter& painter, const Layout& layout, int index) const;
     void paintLabel(QPainter& painter, const NestedTreemapTile& tile) const;
     void paintHover(QPainter& painter, const Layout& layout, int index) const;
-    QRect hoverRect(const NestedTreemapTile& tile) const;
+    QRegion hoverRegion(const NestedTreemapTile& tile) const;
     void setHovered(const std::shared_ptr<const FolderInfo>& folder);
     void updateHover(const QPointF& point);
     void dropPictures();
 
+    Fonts m_fonts;
     std::shared_ptr<const FolderInfo> m_folder;
     std::shared_ptr<const FolderInfo> m_hovered;
     // The ids of the tiles under the pointer at its last move, outermost first.
