@@ -65,6 +65,52 @@ QPainterPath roundedPath(const QRectF& r, double radius)
     return path;
 }
 
+// A tile's rounded rectangle, filled, with a 1-wide black border at 0.3
+// inside its edge. The straight parts are whole pixels drawn without
+// antialiasing, only the corners are antialiased: tiles cover the picture
+// up to three times over, and antialiased paths that large are slow.
+void paintTileShape(QPainter& p, const QRectF& frame, int radius, const QColor& fill)
+{
+    const QColor border(0, 0, 0, 77);
+    const QRect r(QPoint(int(std::lround(frame.left())), int(std::lround(frame.top()))),
+                  QPoint(int(std::lround(frame.right())) - 1, int(std::lround(frame.bottom())) - 1));
+    if (r.width() < 1 || r.height() < 1)
+        return;
+    if (r.width() < 2 * radius + 2 || r.height() < 2 * radius + 2) {
+        // Too small for corners to show.
+        p.fillRect(r, fill);
+        if (r.width() >= 4 && r.height() >= 4) {
+            p.setPen(QPen(border, 0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        return;
+    }
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height(), d = 2 * radius;
+    p.fillRect(QRect(x, y + radius, w, h - d), fill);
+    p.fillRect(QRect(x + radius, y, w - d, radius), fill);
+    p.fillRect(QRect(x + radius, y + h - radius, w - d, radius), fill);
+    p.fillRect(QRect(x + radius, y, w - d, 1), border);
+    p.fillRect(QRect(x + radius, y + h - 1, w - d, 1), border);
+    p.fillRect(QRect(x, y + radius, 1, h - d), border);
+    p.fillRect(QRect(x + w - 1, y + radius, 1, h - d), border);
+    // The corners: quarter discs with their arcs, top-left, top-right, bottom-right, bottom-left.
+    const QRectF boxes[] = {QRectF(x, y, d, d), QRectF(x + w - d, y, d, d), QRectF(x + w - d, y + h - d, d, d),
+                            QRectF(x, y + h - d, d, d)};
+    const int starts[] = {90, 0, 270, 180};
+    QPen arc(border, 1);
+    arc.setCosmetic(true);
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath pie(boxes[i].center());
+        pie.arcTo(boxes[i], starts[i], 90);
+        pie.closeSubpath();
+        p.fillPath(pie, fill);
+        p.setPen(arc);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5), starts[i] * 16, 90 * 16);
+    }
+}
+
 }  // namespace
 
 NestedTreemapView::Fonts::Fonts()
@@ -387,9 +433,16 @@ void NestedTreemapView::paintPicture(Layout& l) const
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setClipPath(roundedPath(QRectF(0, 0, l.size.width(), l.size.height()), kAreaRadius));
     for (size_t i = 0; i < l.tiles.size() && l.tiles[i].parent < 0; ++i)
         paintTile(p, l, int(i));
+    // The area's rounded corners are cut once afterwards: painting every tile
+    // through a rounded clip would cost far more.
+    const QRectF whole(0, 0, l.size.width(), l.size.height());
+    QPainterPath corners;
+    corners.addRect(whole);
+    corners = corners.subtracted(roundedPath(whole, kAreaRadius));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(corners, Qt::transparent);
     p.end();
     l.picture = std::move(image);
 }
@@ -400,21 +453,7 @@ void NestedTreemapView::paintTile(QPainter& p, const Layout& l, int index) const
     const QRectF& f = t.frame;
     if (f.width() > 0 && f.height() > 0) {
         const QColor fill = Theme::withAlpha(tileColor(t.item.colorIndex), Rules::fillOpacity(t.showsChildren, false));
-        if (f.width() < 4 || f.height() < 4) {
-            // Too small for corners or a border to show.
-            p.fillRect(f, fill);
-        } else {
-            const QPainterPath path = roundedPath(f, Rules::cornerRadius(t.depth));
-            p.fillPath(path, fill);
-            // A cosmetic pen of 1: the same line as a 1-wide pen at this scale,
-            // drawn without the general stroker.
-            const double radius = std::max(Rules::cornerRadius(t.depth) - 0.5, 0.0);
-            QPen border(QColor(0, 0, 0, 77), 1);
-            border.setCosmetic(true);
-            p.setPen(border);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(roundedPath(f.adjusted(0.5, 0.5, -0.5, -0.5), radius));
-        }
+        paintTileShape(p, f, int(Rules::cornerRadius(t.depth)), fill);
         if (t.showsLabel)
             paintLabel(p, t);
     }
@@ -521,11 +560,8 @@ void NestedTreemapView::paintEvent(QPaintEvent* event)
                         QRectF(dirty.x() * dpr, dirty.y() * dpr, dirty.width() * dpr, dirty.height() * dpr));
         p.setClipRegion(event->region());
         if (m_hovered) {
-            if (const int i = l.byId.value(m_hovered->id, -1); i >= 0) {
-                p.setClipPath(roundedPath(area, kAreaRadius), Qt::IntersectClip);
+            if (const int i = l.byId.value(m_hovered->id, -1); i >= 0)
                 paintHover(p, l, i);
-                p.setClipRegion(event->region());
-            }
         }
     }
     // The area's border: 1 wide, inside the edge, in the secondary colour at 0.2.
