@@ -65,49 +65,69 @@ QPainterPath roundedPath(const QRectF& r, double radius)
     return path;
 }
 
-// A tile's rounded rectangle, filled, with a 1-wide black border at 0.3
-// inside its edge. The straight parts are whole pixels drawn without
-// antialiasing, only the corners are antialiased: tiles cover the picture
-// up to three times over, and antialiased paths that large are slow.
-void paintTileShape(QPainter& p, const QRectF& frame, int radius, const QColor& fill)
+// Fills `r` in bands of at most 64 rows: the raster engine hands larger
+// fills to helper threads and waits for them, which on a busy machine costs
+// the GUI thread more than the fill itself.
+void fillBands(QPainter& p, const QRect& r, const QColor& color)
 {
-    const QColor border(0, 0, 0, 77);
+    constexpr int kBand = 64;
+    for (int top = r.top(); top <= r.bottom(); top += kBand)
+        p.fillRect(QRect(r.left(), top, r.width(), std::min(kBand, r.bottom() - top + 1)), color);
+}
+
+// A tile's rounded rectangle: filled with `fill` unless that is transparent,
+// with a border `width` wide inside its edge. The straight parts are whole
+// pixels drawn without antialiasing and only the corners are antialiased:
+// tiles cover the picture up to three times over, and antialiased paths that
+// large are slow.
+void paintTileShape(QPainter& p, const QRectF& frame, int radius, const QColor& fill, const QColor& border, int width)
+{
     const QRect r(QPoint(int(std::lround(frame.left())), int(std::lround(frame.top()))),
                   QPoint(int(std::lround(frame.right())) - 1, int(std::lround(frame.bottom())) - 1));
     if (r.width() < 1 || r.height() < 1)
         return;
-    if (r.width() < 2 * radius + 2 || r.height() < 2 * radius + 2) {
+    const bool filled = fill.alpha() > 0;
+    if (r.width() < 2 * radius + 2 * width || r.height() < 2 * radius + 2 * width) {
         // Too small for corners to show.
-        p.fillRect(r, fill);
+        if (filled)
+            fillBands(p, r, fill);
         if (r.width() >= 4 && r.height() >= 4) {
-            p.setPen(QPen(border, 0));
+            QPen pen(border, width);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
             p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+            p.drawRect(QRectF(r).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
         }
         return;
     }
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height(), d = 2 * radius;
-    p.fillRect(QRect(x, y + radius, w, h - d), fill);
-    p.fillRect(QRect(x + radius, y, w - d, radius), fill);
-    p.fillRect(QRect(x + radius, y + h - radius, w - d, radius), fill);
-    p.fillRect(QRect(x + radius, y, w - d, 1), border);
-    p.fillRect(QRect(x + radius, y + h - 1, w - d, 1), border);
-    p.fillRect(QRect(x, y + radius, 1, h - d), border);
-    p.fillRect(QRect(x + w - 1, y + radius, 1, h - d), border);
+    if (filled) {
+        fillBands(p, QRect(x, y + radius, w, h - d), fill);
+        p.fillRect(QRect(x + radius, y, w - d, radius), fill);
+        p.fillRect(QRect(x + radius, y + h - radius, w - d, radius), fill);
+    }
+    p.fillRect(QRect(x + radius, y, w - d, width), border);
+    p.fillRect(QRect(x + radius, y + h - width, w - d, width), border);
+    fillBands(p, QRect(x, y + radius, width, h - d), border);
+    fillBands(p, QRect(x + w - width, y + radius, width, h - d), border);
     // The corners: quarter discs with their arcs, top-left, top-right, bottom-right, bottom-left.
     const QRectF boxes[] = {QRectF(x, y, d, d), QRectF(x + w - d, y, d, d), QRectF(x + w - d, y + h - d, d, d),
                             QRectF(x, y + h - d, d, d)};
     const int starts[] = {90, 0, 270, 180};
-    QPen arc(border, 1);
-    arc.setCosmetic(true);
+    QPen arc(border, width);
+    arc.setCosmetic(width == 1);
+    arc.setCapStyle(Qt::FlatCap);
+    const double inset = width / 2.0;
     for (int i = 0; i < 4; ++i) {
-        QPainterPath pie(boxes[i].center());
-        pie.arcTo(boxes[i], starts[i], 90);
-        pie.closeSubpath();
-        p.fillPath(pie, fill);
+        if (filled) {
+            QPainterPath pie(boxes[i].center());
+            pie.arcTo(boxes[i], starts[i], 90);
+            pie.closeSubpath();
+            p.fillPath(pie, fill);
+        }
         p.setPen(arc);
         p.setBrush(Qt::NoBrush);
-        p.drawArc(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5), starts[i] * 16, 90 * 16);
+        p.drawArc(boxes[i].adjusted(inset, inset, -inset, -inset), starts[i] * 16, 90 * 16);
     }
 }
 
@@ -453,7 +473,7 @@ void NestedTreemapView::paintTile(QPainter& p, const Layout& l, int index) const
     const QRectF& f = t.frame;
     if (f.width() > 0 && f.height() > 0) {
         const QColor fill = Theme::withAlpha(tileColor(t.item.colorIndex), Rules::fillOpacity(t.showsChildren, false));
-        paintTileShape(p, f, int(Rules::cornerRadius(t.depth)), fill);
+        paintTileShape(p, f, int(Rules::cornerRadius(t.depth)), fill, QColor(0, 0, 0, 77), 1);
         if (t.showsLabel)
             paintLabel(p, t);
     }
@@ -516,17 +536,14 @@ void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index) cons
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    if (!t.showsChildren) {
-        // Over the picture's fill of 0.75 this gives the hovered fill of 0.9.
-        const double over = 1.0 - (1.0 - Rules::fillOpacity(false, true)) / (1.0 - Rules::fillOpacity(false, false));
-        p.fillPath(roundedPath(f, radius), Theme::withAlpha(tileColor(t.item.colorIndex), over));
-        if (t.showsLabel)
-            paintLabel(p, t);
-    }
+    // Over the picture's fill of 0.75 this gives the hovered fill of 0.9; a
+    // tile showing its children keeps its fill and gains only the border.
+    const double over = 1.0 - (1.0 - Rules::fillOpacity(false, true)) / (1.0 - Rules::fillOpacity(false, false));
+    const QColor fill = t.showsChildren ? QColor(Qt::transparent) : Theme::withAlpha(tileColor(t.item.colorIndex), over);
     // The hovered border: white, 2 wide, inside the edge.
-    p.setPen(QPen(Qt::white, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(roundedPath(f.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0)));
+    paintTileShape(p, f, int(radius), fill, Qt::white, 2);
+    if (!t.showsChildren && t.showsLabel)
+        paintLabel(p, t);
     p.restore();
 }
 
@@ -555,9 +572,14 @@ void NestedTreemapView::paintEvent(QPaintEvent* event)
         p.setOpacity(1);
     } else {
         const qreal dpr = l.picture.devicePixelRatio();
-        for (const QRect& dirty : event->region())
-            p.drawImage(QRectF(dirty), l.picture,
-                        QRectF(dirty.x() * dpr, dirty.y() * dpr, dirty.width() * dpr, dirty.height() * dpr));
+        // In bands, like the tiles' fills, so the copy stays on this thread.
+        for (const QRect& dirty : event->region()) {
+            for (int top = dirty.top(); top <= dirty.bottom(); top += 64) {
+                const QRect band(dirty.left(), top, dirty.width(), std::min(64, dirty.bottom() - top + 1));
+                p.drawImage(QRectF(band), l.picture,
+                            QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
+            }
+        }
         p.setClipRegion(event->region());
         if (m_hovered) {
             if (const int i = l.byId.value(m_hovered->id, -1); i >= 0)
