@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <initializer_list>
 
 FolderDetailsBar::FolderDetailsBar(QWidget* parent)
     : QWidget(parent), m_symbol(new SymbolLabel(QStringLiteral("folder.fill"), QColor(), this)),
@@ -43,6 +47,11 @@ FolderDetailsBar::FolderDetailsBar(QWidget* parent)
     m_divider->setAutoFillBackground(true);
     m_hint->setFont(Theme::font(Theme::TextStyle::caption2));
 
+    // The figures keep their full width; the name gives way down to a short
+    // stub, and the hint goes first when the bar is narrow.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_size, m_files, m_subfolders, m_hint, m_symbol})
+        w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(title, 0);
     layout->addWidget(m_divider, 0, Qt::AlignVCenter);
     layout->addWidget(m_size);
@@ -62,8 +71,33 @@ void FolderDetailsBar::setFolder(const FolderInfo& folder)
     const bool hasChildren = !folder.childFolders.empty();
     m_subfolders->setText(QString::number(folder.childFolders.size()) + QStringLiteral(" subfolders"));
     m_subfolders->setVisible(hasChildren);
-    m_hint->setVisible(hasChildren);
+    m_hasChildren = hasChildren;
     m_symbol->setColor(Theme::color(colorName(m_color)));
+    m_name->setMinimumWidth(std::min(m_name->sizeHint().width(), 120));
+    fitHint();
+}
+
+void FolderDetailsBar::fitHint()
+{
+    // Everything but the hint at its natural width, then the hint if it still fits.
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    const QMargins m = row->contentsMargins();
+    int needed = m.left() + m.right();
+    int parts = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_name->parentWidget(), m_divider, m_size, m_files, m_subfolders}) {
+        if (w->isHidden())
+            continue;
+        needed += w->sizeHint().width();
+        ++parts;
+    }
+    needed += parts * row->spacing() + m_hint->sizeHint().width();
+    m_hint->setVisible(m_hasChildren && width() >= needed);
+}
+
+void FolderDetailsBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHint();
 }
 
 QString FolderDetailsBar::nameText() const { return m_name->text(); }
@@ -74,7 +108,9 @@ QString FolderDetailsBar::filesText() const { return m_files->text(); }
 
 QString FolderDetailsBar::subfoldersText() const { return m_subfolders->isHidden() ? QString() : m_subfolders->text(); }
 
-QString FolderDetailsBar::hintText() const { return m_hint->isHidden() ? QString() : m_hint->text(); }
+QString FolderDetailsBar::hintText() const { return m_hasChildren ? m_hint->text() : QString(); }
+
+bool FolderDetailsBar::isHintShown() const { return !m_hint->isHidden(); }
 
 QColor FolderDetailsBar::symbolColor() const { return m_symbol->color(); }
 
