@@ -25,7 +25,9 @@ namespace {
 using Rules = NestedTreemapCellRules;
 
 constexpr int kGridCell = 16;
-constexpr size_t kKeptLayouts = 4;
+// Layouts kept for going back, and how many of them keep their picture.
+constexpr size_t kKeptLayouts = 8;
+constexpr size_t kKeptPictures = 3;
 constexpr int kNavigationMs = 300;
 constexpr double kAreaRadius = 8;
 constexpr double kHoverScale = 1.01;
@@ -243,6 +245,11 @@ NestedTreemapView::Layout& NestedTreemapView::layout()
     m_layouts.push_front(std::move(fresh));
     while (m_layouts.size() > kKeptLayouts)
         m_layouts.pop_back();
+    size_t kept = 0;
+    for (Layout& l : m_layouts) {
+        if (kept++ >= kKeptPictures)
+            l.picture = QImage();
+    }
     return m_layouts.front();
 }
 

@@ -112,9 +112,11 @@ TEST(FolderTreeMapView, BackRootAndBreadcrumbFollowThePath)
     // The path points into the tree it was given.
     EXPECT_EQ(c.view.navigationPath()[1].get(), &c.root->childFolders[0].childFolders[0]);
 
-    // Choosing the first entry, from that entry's own click, keeps one folder.
+    // Choosing the first entry, from that entry's own click, keeps one folder;
+    // the entry clicked lives on, reused for the shorter path.
     QTest::mouseClick(items[0]->button(), Qt::LeftButton);
     EXPECT_EQ(c.pathNames(), QStringList({"Media & Art"}));
+    EXPECT_EQ(c.view.breadcrumb()->items()[0], items[0]);
     EXPECT_FALSE(c.view.breadcrumb()->items()[0]->button()->isEnabled());
     EXPECT_EQ(c.view.treemap()->folder().get(), &c.root->childFolders[0]);
 
