@@ -109,8 +109,9 @@ int main(int argc, char** argv)
     int target = -1;
     for (size_t i = 0; i < tiles.size() && tiles[i].parent < 0; ++i) {
         const NestedTreemapTile& t = tiles[i];
-        if (!t.item.isFiles && t.item.folder && !t.item.folder->childFolders.empty() && t.frame.width() > 4 &&
-            t.frame.height() > 4 && (target < 0 || t.item.folder->totalSize > tiles[size_t(target)].item.folder->totalSize))
+        const bool enterable = !t.item.isFiles && t.item.folder && !t.item.folder->childFolders.empty() &&
+                               t.frame.width() > 4 && t.frame.height() > 4;
+        if (enterable && (target < 0 || t.item.folder->totalSize > tiles[size_t(target)].item.folder->totalSize))
             target = int(i);
     }
     if (target >= 0) {

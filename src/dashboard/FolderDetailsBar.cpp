@@ -84,7 +84,8 @@ void FolderDetailsBar::fitHint()
     const QMargins m = row->contentsMargins();
     int needed = m.left() + m.right();
     int parts = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_name->parentWidget(), m_divider, m_size, m_files, m_subfolders}) {
+    const std::initializer_list<QWidget*> shown{m_name->parentWidget(), m_divider, m_size, m_files, m_subfolders};
+    for (QWidget* w : shown) {
         if (w->isHidden())
             continue;
         needed += w->sizeHint().width();

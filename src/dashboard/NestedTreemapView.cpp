@@ -270,8 +270,8 @@ void NestedTreemapView::buildLayout(Layout& out) const
             tile.depth = depth;
             tile.parent = parent;
             tile.showsLabel = Rules::showsLabel(item.rect);
-            tile.showsChildren = Rules::showsChildren(depth, Rules::kMaxDepth, item.folder && !item.folder->childFolders.empty(),
-                                                      item.rect);
+            const bool hasChildren = item.folder && !item.folder->childFolders.empty();
+            tile.showsChildren = Rules::showsChildren(depth, Rules::kMaxDepth, hasChildren, item.rect);
             tile.item = std::move(item);
             out.tiles.push_back(std::move(tile));
         }
@@ -453,8 +453,9 @@ void NestedTreemapView::dropPictures()
 void NestedTreemapView::paintPicture(Layout& l) const
 {
     const qreal dpr = devicePixelRatioF();
-    QImage image(QSize(std::max(1, int(std::ceil(l.size.width() * dpr))), std::max(1, int(std::ceil(l.size.height() * dpr)))),
-                 QImage::Format_ARGB32_Premultiplied);
+    const QSize pixelSize(std::max(1, int(std::ceil(l.size.width() * dpr))),
+                          std::max(1, int(std::ceil(l.size.height() * dpr))));
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -546,7 +547,8 @@ void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index) cons
     // Over the picture's fill of 0.75 this gives the hovered fill of 0.9; a
     // tile showing its children keeps its fill and gains only the border.
     const double over = 1.0 - (1.0 - Rules::fillOpacity(false, true)) / (1.0 - Rules::fillOpacity(false, false));
-    const QColor fill = t.showsChildren ? QColor(Qt::transparent) : Theme::withAlpha(tileColor(t.item.colorIndex), over);
+    const QColor fill =
+        t.showsChildren ? QColor(Qt::transparent) : Theme::withAlpha(tileColor(t.item.colorIndex), over);
     // The hovered border: white, 2 wide, inside the edge.
     paintTileShape(p, f, int(radius), fill, Qt::white, 2);
     if (!t.showsChildren && t.showsLabel)

@@ -36,7 +36,8 @@ FolderPtr tree()
                             {folder(QStringLiteral("/root/Media & Art/Raw/Day 1/clip"), 300, 3)});
     FolderInfo raw = folder(QStringLiteral("/root/Media & Art/Raw"), 500, 5, {std::move(day)});
     FolderInfo media = folder(QStringLiteral("/root/Media & Art"), 700, 9, {std::move(raw)});
-    FolderInfo root = folder(QStringLiteral("/root"), 1000, 20, {std::move(media), folder(QStringLiteral("/root/b"), 200, 4)});
+    FolderInfo root =
+        folder(QStringLiteral("/root"), 1000, 20, {std::move(media), folder(QStringLiteral("/root/b"), 200, 4)});
     root.color = FolderInfo::FolderColor::purple;
     return std::make_shared<const FolderInfo>(std::move(root));
 }

@@ -24,7 +24,8 @@ std::shared_ptr<const FolderInfo> tree()
 {
     return std::make_shared<const FolderInfo>(
         folder(QStringLiteral("/r"), 1000,
-               {folder(QStringLiteral("/r/a"), 600, {folder(QStringLiteral("/r/a/a1"), 400), folder(QStringLiteral("/r/a/a2"), 200)}),
+               {folder(QStringLiteral("/r/a"), 600,
+                       {folder(QStringLiteral("/r/a/a1"), 400), folder(QStringLiteral("/r/a/a2"), 200)}),
                 folder(QStringLiteral("/r/b"), 300)}));
 }
 
