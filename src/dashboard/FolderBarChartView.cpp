@@ -107,6 +107,10 @@ QString FolderBarChartView::footerBytesText() const { return m_footerBytes ? m_f
 qint64 FolderBarChartView::distinctBytes(const std::vector<FolderInfo>& folders, qsizetype count)
 {
     const size_t n = std::min(folders.size(), size_t(std::max<qsizetype>(count, 0)));
+    std::vector<QString> paths;
+    paths.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        paths.push_back(folders[i].path.toString());
     qint64 bytes = 0;
     for (size_t i = 0; i < n; ++i) {
         bool counted = false;
@@ -115,7 +119,7 @@ qint64 FolderBarChartView::distinctBytes(const std::vector<FolderInfo>& folders,
                 continue;
             // An enclosing folder among them holds these bytes already; so does
             // an earlier entry of the same folder.
-            counted = liesInside(folders[i].path, folders[j].path) || (j < i && folders[j].path == folders[i].path);
+            counted = liesInside(paths[i], paths[j]) || (j < i && paths[j] == paths[i]);
         }
         if (!counted)
             bytes = saturatingAdd(bytes, folders[i].totalSize);
