@@ -14,27 +14,46 @@ FolderAnalysisRules::Presentation FolderAnalysisRules::presentation(bool hasTree
     return isLoading ? Presentation::progress : Presentation::prompt;
 }
 
-std::vector<FolderInfo> FolderAnalysisRules::foldersForChart(const FolderInfo& root)
+FolderAnalysisRules::ChartFolders FolderAnalysisRules::foldersForChart(const FolderInfo& root, int limit)
 {
-    std::vector<FolderInfo> out;
-    // An explicit stack keeps very deep trees off the call stack.
+    // Every folder below the root, in pre-order. An explicit stack keeps very
+    // deep trees off the call stack.
+    struct Candidate {
+        qint64 size;
+        size_t order;
+        const FolderInfo* folder;
+    };
+    std::vector<Candidate> all;
     std::vector<const FolderInfo*> stack;
     for (auto it = root.childFolders.rbegin(); it != root.childFolders.rend(); ++it)
         stack.push_back(&*it);
     while (!stack.empty()) {
         const FolderInfo* folder = stack.back();
         stack.pop_back();
-        FolderInfo entry;
-        entry.id = folder->id;
+        all.push_back(Candidate{folder->totalSize, all.size(), folder});
+        for (auto it = folder->childFolders.rbegin(); it != folder->childFolders.rend(); ++it)
+            stack.push_back(&*it);
+    }
+
+    ChartFolders out;
+    out.count = qsizetype(all.size());
+    const size_t take = std::min(all.size(), size_t(std::max(limit, 0)));
+    // Largest first; the pre-order position breaks ties, which keeps the order stable.
+    std::partial_sort(all.begin(), all.begin() + std::ptrdiff_t(take), all.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                          return a.size != b.size ? a.size > b.size : a.order < b.order;
+                      });
+    out.first.reserve(take);
+    for (size_t i = 0; i < take; ++i) {
+        const FolderInfo* folder = all[i].folder;
+        FolderInfo entry(folder->id);
         entry.path = folder->path;
         entry.name = folder->name;
         entry.totalSize = folder->totalSize;
         entry.fileCount = folder->fileCount;
         entry.depth = folder->depth;
         entry.color = folder->color;
-        out.push_back(std::move(entry));
-        for (auto it = folder->childFolders.rbegin(); it != folder->childFolders.rend(); ++it)
-            stack.push_back(&*it);
+        out.first.push_back(std::move(entry));
     }
     return out;
 }

@@ -17,10 +17,18 @@ struct FolderAnalysisRules {
     static Presentation presentation(bool hasTree, bool isLoading);
 
     static constexpr int kChartFolders = 15;
-    // Every folder below the root in pre-order (a folder before its
-    // subfolders, subfolders in the tree's order), the root left out. The
-    // entries carry no child lists: the chart reads only their own figures.
-    static std::vector<FolderInfo> foldersForChart(const FolderInfo& root);
+    // What the largest-folders chart is given: its first folders and the
+    // number of every folder below the root.
+    struct ChartFolders {
+        std::vector<FolderInfo> first;
+        qsizetype count = 0;
+    };
+    // The `limit` largest folders below the root, largest first; folders of
+    // equal size keep their pre-order (a folder before its subfolders,
+    // subfolders in the tree's order). The entries carry no child lists: the
+    // chart reads only their own figures. `count` counts every folder below
+    // the root.
+    static ChartFolders foldersForChart(const FolderInfo& root, int limit = kChartFolders);
 
     // The order of a build phase: enumerating 0, building 1, complete 2, cancelled -1.
     static int phaseOrder(FolderTreeProgress::Phase phase);

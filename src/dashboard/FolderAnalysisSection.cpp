@@ -128,8 +128,9 @@ QWidget* FolderAnalysisSection::makePrompt()
     Theme::style(explain, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     QWidget* hints = row(left, 16);
     m_promptCount = new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::tertiary(), hints);
-    auto* click = new LabelRow(Symbols::name("cursorarrow.click.2"), QStringLiteral("Click folders to drill down"),
-                               Theme::TextStyle::caption, Theme::tertiary(), hints);
+    auto* click = new LabelRow(Symbols::name("cursorarrow.click.2"),
+                               QStringLiteral("Double-click folders to drill down"), Theme::TextStyle::caption,
+                               Theme::tertiary(), hints);
     rowLayout(hints)->addWidget(m_promptCount);
     rowLayout(hints)->addWidget(click);
     rowLayout(hints)->addStretch(1);
@@ -418,8 +419,9 @@ void FolderAnalysisSection::rebuildTreeContent()
     }
     if (!m_tree)
         return;
-    auto* chart = new FolderBarChartView(Rules::foldersForChart(*m_tree), m_result.totalSize, Rules::kChartFolders,
-                                         m_treePage);
+    Rules::ChartFolders chartFolders = Rules::foldersForChart(*m_tree, Rules::kChartFolders);
+    auto* chart = new FolderBarChartView(std::move(chartFolders.first), chartFolders.count, m_result.totalSize,
+                                         Rules::kChartFolders, m_treePage);
     chart->setMinimumWidth(400);
     auto* treemap = new FolderTreeMapView(m_tree, m_treePage);
     treemap->setMinimumSize(400, 400);

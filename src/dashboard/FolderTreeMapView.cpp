@@ -1,33 +1,128 @@
 #include "dashboard/FolderTreeMapView.h"
 
+#include "dashboard/BreadcrumbNavigationView.h"
 #include "dashboard/CardHeader.h"
-#include "model/Formatting.h"
-#include "ui/DisplaySafe.h"
+#include "dashboard/FolderDetailsBar.h"
+#include "dashboard/NestedTreemapView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
-#include <QLabel>
+#include <QEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kTreemapMinHeight = 350;
+}
 
 FolderTreeMapView::FolderTreeMapView(std::shared_ptr<const FolderInfo> rootFolder, QWidget* parent)
     : CardFrame(parent), m_root(rootFolder ? std::move(rootFolder) : std::make_shared<const FolderInfo>()),
-      m_rootLabel(new QLabel(this))
+      m_back(new QToolButton(this)), m_rootButton(new QToolButton(this)),
+      m_breadcrumb(new BreadcrumbNavigationView(this)), m_treemap(new NestedTreemapView(this)),
+      m_details(new FolderDetailsBar(this))
 {
     setObjectName(QStringLiteral("folderTreeMap"));
     setMinimumSize(400, 400);
     contentLayout()->setSpacing(12);
     auto* header = new CardHeader(Symbols::name("square.grid.2x2.fill"), Theme::color(QStringLiteral("orange")),
                                   QStringLiteral("Folder Treemap"), this);
+    m_back->setText(QStringLiteral("Back"));
+    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_rootButton->setText(QStringLiteral("Root"));
+    for (QToolButton* b : {m_back, m_rootButton}) {
+        b->setParent(header);
+        b->setFont(Theme::font(Theme::TextStyle::subheadline));
+        b->setCursor(Qt::PointingHandCursor);
+        header->addTrailing(b);
+    }
+    m_back->setObjectName(QStringLiteral("treemapBack"));
+    m_rootButton->setObjectName(QStringLiteral("treemapRoot"));
+    m_treemap->setMinimumHeight(kTreemapMinHeight);
+
     contentLayout()->addWidget(header);
-    m_rootLabel->setTextFormat(Qt::PlainText);
-    m_rootLabel->setWordWrap(true);
-    Theme::style(m_rootLabel, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
-    m_rootLabel->setText(rootText());
-    contentLayout()->addWidget(m_rootLabel);
-    contentLayout()->addStretch(1);
+    contentLayout()->addWidget(m_breadcrumb);
+    contentLayout()->addWidget(m_treemap, 1);
+    contentLayout()->addWidget(m_details);
+
+    connect(m_back, &QToolButton::clicked, this, &FolderTreeMapView::navigateBack);
+    connect(m_rootButton, &QToolButton::clicked, this, &FolderTreeMapView::navigateToRoot);
+    connect(m_breadcrumb, &BreadcrumbNavigationView::rootSelected, this, &FolderTreeMapView::navigateToRoot);
+    connect(m_breadcrumb, &BreadcrumbNavigationView::indexSelected, this, &FolderTreeMapView::navigateToPathIndex);
+    connect(m_treemap, &NestedTreemapView::navigateRequested, this,
+            [this](const FolderPtr& folder, const QRectF& from) { navigateInto(folder, from); });
+    connect(m_treemap, &NestedTreemapView::hoveredFolderChanged, this, &FolderTreeMapView::refreshDetails);
+
+    applyColors();
+    m_treemap->setFolder(m_root);
+    pathChanged(Direction::out, QRectF());
 }
 
-QString FolderTreeMapView::rootText() const
+const FolderTreeMapView::FolderPtr& FolderTreeMapView::currentFolder() const
 {
-    return displaySafe(m_root->name) + QStringLiteral(" — ") + formatByteCount(m_root->totalSize);
+    return m_path.empty() ? m_root : m_path.back();
+}
+
+const FolderTreeMapView::FolderPtr& FolderTreeMapView::hoveredFolder() const { return m_treemap->hoveredFolder(); }
+
+void FolderTreeMapView::navigateInto(FolderPtr folder, const QRectF& from)
+{
+    if (!folder)
+        return;
+    m_path.push_back(std::move(folder));
+    pathChanged(Direction::into, from);
+}
+
+void FolderTreeMapView::navigateBack()
+{
+    if (m_path.empty())
+        return;
+    m_path.pop_back();
+    pathChanged(Direction::out, QRectF());
+}
+
+void FolderTreeMapView::navigateToRoot()
+{
+    if (m_path.empty())
+        return;
+    m_path.clear();
+    pathChanged(Direction::out, QRectF());
+}
+
+void FolderTreeMapView::navigateToPathIndex(qint64 index)
+{
+    if (index < 0 || index + 1 >= qint64(m_path.size()))
+        return;
+    m_path.resize(size_t(index + 1));
+    pathChanged(Direction::out, QRectF());
+}
+
+void FolderTreeMapView::pathChanged(Direction direction, const QRectF& from)
+{
+    m_back->setVisible(!m_path.empty());
+    m_rootButton->setVisible(m_path.size() >= 2);
+    m_breadcrumb->setVisible(!m_path.empty());
+    m_breadcrumb->setPath(m_root->name, m_path);
+    const auto transition = direction == Direction::into && from.isValid() ? NestedTreemapView::Transition::zoomIn
+                                                                            : NestedTreemapView::Transition::fade;
+    m_treemap->setFolder(currentFolder(), transition, from);
+    refreshDetails();
+}
+
+void FolderTreeMapView::refreshDetails()
+{
+    const FolderPtr& hovered = m_treemap->hoveredFolder();
+    m_details->setFolder(hovered ? *hovered : *currentFolder());
+}
+
+void FolderTreeMapView::applyColors()
+{
+    m_back->setIcon(Symbols::icon(QStringLiteral("chevron.left"), Theme::primary(), 12));
+    m_back->setIconSize(QSize(12, 12));
+}
+
+void FolderTreeMapView::changeEvent(QEvent* event)
+{
+    CardFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
 }

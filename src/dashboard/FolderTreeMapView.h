@@ -4,20 +4,60 @@
 #include "ui/CardFrame.h"
 
 #include <memory>
+#include <vector>
 
-class QLabel;
+class BreadcrumbNavigationView;
+class FolderDetailsBar;
+class NestedTreemapView;
+class QToolButton;
 
-// The card of the folder treemap. For now it names the tree's root and its size.
+// The card of the folder treemap: a header with Back and Root, the breadcrumb
+// of the folders drilled into, the nested treemap of the folder on show and a
+// details bar for the folder under the pointer.
+//
+// The navigation path holds shared pointers into the tree it was given, which
+// never changes; nothing of the tree is copied.
 class FolderTreeMapView : public CardFrame
 {
     Q_OBJECT
 public:
+    using FolderPtr = std::shared_ptr<const FolderInfo>;
+
     explicit FolderTreeMapView(std::shared_ptr<const FolderInfo> rootFolder, QWidget* parent = nullptr);
 
     const FolderInfo& rootFolder() const { return *m_root; }
-    QString rootText() const;
+    const std::vector<FolderPtr>& navigationPath() const { return m_path; }
+    // The last folder of the path, or the root on an empty path.
+    const FolderPtr& currentFolder() const;
+    const FolderPtr& hoveredFolder() const;
+
+    // Appends `folder` to the path; `from` is its tile, which the treemap grows out of.
+    void navigateInto(FolderPtr folder, const QRectF& from = QRectF());
+    void navigateBack();
+    void navigateToRoot();
+    // Keeps the first index + 1 folders of the path.
+    void navigateToPathIndex(qint64 index);
+
+    QToolButton* backButton() const { return m_back; }
+    QToolButton* rootButton() const { return m_rootButton; }
+    BreadcrumbNavigationView* breadcrumb() const { return m_breadcrumb; }
+    NestedTreemapView* treemap() const { return m_treemap; }
+    FolderDetailsBar* detailsBar() const { return m_details; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    std::shared_ptr<const FolderInfo> m_root;
-    QLabel* m_rootLabel;
+    enum class Direction { into, out };
+    void pathChanged(Direction direction, const QRectF& from);
+    void refreshDetails();
+    void applyColors();
+
+    FolderPtr m_root;
+    std::vector<FolderPtr> m_path;
+    QToolButton* m_back;
+    QToolButton* m_rootButton;
+    BreadcrumbNavigationView* m_breadcrumb;
+    NestedTreemapView* m_treemap;
+    FolderDetailsBar* m_details;
 };

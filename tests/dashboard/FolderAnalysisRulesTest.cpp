@@ -37,10 +37,10 @@ TEST(FolderAnalysisRules, ATreeWinsOverARunningBuild)
     EXPECT_EQ(Rules::presentation(false, false), P::prompt);
 }
 
-TEST(FolderAnalysisRules, ChartFoldersArePreOrderWithoutTheRoot)
+TEST(FolderAnalysisRules, ChartFoldersAreTheLargestFirstWithoutTheRoot)
 {
     // The root's first child is large and deep; a big folder inside the second
-    // child still comes after the whole first branch.
+    // child comes before the small folders of the first branch.
     const FolderInfo root = folder(QStringLiteral("/r"), 1000, 0,
                                    {folder(QStringLiteral("/r/a"), 700, 1,
                                            {folder(QStringLiteral("/r/a/x"), 400, 2,
@@ -48,23 +48,47 @@ TEST(FolderAnalysisRules, ChartFoldersArePreOrderWithoutTheRoot)
                                             folder(QStringLiteral("/r/a/y"), 2, 2)}),
                                     folder(QStringLiteral("/r/b"), 300, 1,
                                            {folder(QStringLiteral("/r/b/big"), 290, 2)})});
-    const std::vector<FolderInfo> list = Rules::foldersForChart(root);
-    EXPECT_EQ(paths(list), QStringList({"/r/a", "/r/a/x", "/r/a/x/deep", "/r/a/y", "/r/b", "/r/b/big"}));
-    // The same order as the tree's own pre-order, root left out.
-    QStringList expected = paths(root.allFolders());
-    expected.removeFirst();
-    EXPECT_EQ(paths(list), expected);
-    EXPECT_EQ(list[1].totalSize, 400);
-    EXPECT_EQ(list[1].depth, 2);
-    EXPECT_EQ(list[1].id, root.childFolders[0].childFolders[0].id);
+    const Rules::ChartFolders chart = Rules::foldersForChart(root);
+    EXPECT_EQ(paths(chart.first), QStringList({"/r/a", "/r/a/x", "/r/b", "/r/b/big", "/r/a/y", "/r/a/x/deep"}));
+    EXPECT_EQ(chart.count, 6);
+    EXPECT_EQ(chart.first[1].totalSize, 400);
+    EXPECT_EQ(chart.first[1].depth, 2);
+    EXPECT_EQ(chart.first[1].id, root.childFolders[0].childFolders[0].id);
+    EXPECT_TRUE(chart.first[0].childFolders.empty());  // figures only, no subtree
+}
+
+TEST(FolderAnalysisRules, ChartFoldersStopAtTheLimitAndKeepPreOrderForEqualSizes)
+{
+    // Sizes 5, 9, 5, 9, 5 in pre-order: the nines first, then the fives, each in pre-order.
+    const FolderInfo root = folder(QStringLiteral("/r"), 100, 0,
+                                   {folder(QStringLiteral("/r/p"), 5, 1, {folder(QStringLiteral("/r/p/q"), 9, 2)}),
+                                    folder(QStringLiteral("/r/s"), 5, 1),
+                                    folder(QStringLiteral("/r/t"), 9, 1),
+                                    folder(QStringLiteral("/r/u"), 5, 1)});
+    struct Case {
+        int limit;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {10, {"/r/p/q", "/r/t", "/r/p", "/r/s", "/r/u"}},
+        {3, {"/r/p/q", "/r/t", "/r/p"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        const Rules::ChartFolders chart = Rules::foldersForChart(root, c.limit);
+        EXPECT_EQ(paths(chart.first), c.expected) << c.limit;
+        EXPECT_EQ(chart.count, 5) << c.limit;  // every folder below the root, shown or not
+    }
 }
 
 TEST(FolderAnalysisRules, ARootAloneGivesAnEmptyChartList)
 {
-    EXPECT_TRUE(Rules::foldersForChart(folder(QStringLiteral("/r"), 5, 0)).empty());
+    const Rules::ChartFolders chart = Rules::foldersForChart(folder(QStringLiteral("/r"), 5, 0));
+    EXPECT_TRUE(chart.first.empty());
+    EXPECT_EQ(chart.count, 0);
 }
 
-TEST(FolderAnalysisRules, AVeryDeepChainStaysInOrder)
+TEST(FolderAnalysisRules, AVeryDeepChainIsCountedWhole)
 {
     FolderInfo chain = folder(QStringLiteral("/r/c20000"), 1, 20000);
     for (int d = 19999; d >= 0; --d) {
@@ -72,10 +96,12 @@ TEST(FolderAnalysisRules, AVeryDeepChainStaysInOrder)
         parent.childFolders.push_back(std::move(chain));
         chain = std::move(parent);
     }
-    const std::vector<FolderInfo> list = Rules::foldersForChart(chain);
-    ASSERT_EQ(list.size(), 20000u);
-    EXPECT_EQ(list.front().depth, 1);
-    EXPECT_EQ(list.back().depth, 20000);
+    const Rules::ChartFolders chart = Rules::foldersForChart(chain);
+    EXPECT_EQ(chart.count, 20000);
+    ASSERT_EQ(chart.first.size(), 15u);
+    // All of size 1: the pre-order from the top of the chain.
+    EXPECT_EQ(chart.first.front().depth, 1);
+    EXPECT_EQ(chart.first.back().depth, 15);
     // Tear the chain down from the top so that no destructor recurses 20,000 deep.
     while (!chain.childFolders.empty()) {
         FolderInfo next = std::move(chain.childFolders.front());

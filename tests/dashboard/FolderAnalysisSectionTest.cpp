@@ -3,6 +3,7 @@
 #include "dashboard/CardHeader.h"
 #include "dashboard/FolderBarChartView.h"
 #include "dashboard/FolderTreeMapView.h"
+#include "dashboard/LabelRow.h"
 #include "model/Formatting.h"
 #include "services/FolderTreeService.h"
 
@@ -52,6 +53,11 @@ TEST(FolderAnalysisSection, StartsWithThePrompt)
     EXPECT_FALSE(section.isLoading());
     EXPECT_EQ(section.promptCountText(), formatNumber(1234) + QStringLiteral(" folders to analyze"));
     EXPECT_FALSE(section.isErrorShown());
+    // Only a double click drills down, and the prompt says so.
+    bool hint = false;
+    for (const LabelRow* row : section.promptPanel()->findChildren<LabelRow*>())
+        hint = hint || row->text() == QStringLiteral("Double-click folders to drill down");
+    EXPECT_TRUE(hint);
 }
 
 TEST(FolderAnalysisSection, BuildShowsTheProgressPanelAndCancelReturnsToThePromptAtOnce)
@@ -86,6 +92,7 @@ TEST(FolderAnalysisSection, ATreeReplacesPromptAndProgress)
     ASSERT_TRUE(chart);
     ASSERT_TRUE(treemap);
     ASSERT_EQ(chart->folders().size(), 3u);  // the root is left out
+    EXPECT_EQ(chart->folderCount(), 3);
     EXPECT_EQ(chart->folders()[0].path, QStringLiteral("/r/c0"));
     EXPECT_GE(chart->minimumWidth(), 400);
     EXPECT_GE(treemap->minimumWidth(), 400);
@@ -94,6 +101,30 @@ TEST(FolderAnalysisSection, ATreeReplacesPromptAndProgress)
 
     section.setFolderTree(nullptr);
     EXPECT_EQ(section.presentation(), Presentation::progress);
+}
+
+TEST(FolderAnalysisSection, TheChartGetsTheLargestFoldersOfTheWholeTree)
+{
+    // Twenty small folders inside the first child, then two large ones at the top.
+    FolderInfo root = tree();
+    for (int i = 0; i < 20; ++i) {
+        FolderInfo small;
+        small.path = QStringLiteral("/r/c0/s%1").arg(i);
+        small.name = QStringLiteral("s%1").arg(i);
+        small.totalSize = 1;
+        root.childFolders[0].childFolders.push_back(small);
+    }
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.setFolderTree(std::make_shared<const FolderInfo>(root));
+    auto* chart = section.treeContent()->findChild<FolderBarChartView*>();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->folderCount(), 23);
+    ASSERT_EQ(chart->folders().size(), 15u);  // only the first 15 are handed over
+    EXPECT_EQ(chart->folders()[0].path, QStringLiteral("/r/c0"));
+    EXPECT_EQ(chart->folders()[1].path, QStringLiteral("/r/c1"));
+    EXPECT_EQ(chart->folders()[2].path, QStringLiteral("/r/c2"));
+    EXPECT_EQ(chart->folders()[3].path, QStringLiteral("/r/c0/s0"));
 }
 
 TEST(FolderAnalysisSection, ATreeOfTheRootAloneGivesTheChartsEmptyState)

@@ -1,0 +1,145 @@
+#include "dashboard/FolderDetailsBar.h"
+
+#include "dashboard/LabelRow.h"
+#include "model/Formatting.h"
+#include "ui/ElidingLabel.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <initializer_list>
+
+FolderDetailsBar::FolderDetailsBar(QWidget* parent)
+    : QWidget(parent), m_symbol(new SymbolLabel(QStringLiteral("folder.fill"), QColor(), this)),
+      m_name(new ElidingLabel({}, Qt::ElideMiddle, this)), m_divider(new QFrame(this)),
+      m_size(new LabelRow(Symbols::name("internaldrive"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
+      m_files(new LabelRow(Symbols::name("doc"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
+      m_subfolders(new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
+      m_hint(new QLabel(QStringLiteral("Double-click to drill down"), this))
+{
+    setObjectName(QStringLiteral("folderDetails"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(16);
+
+    auto* title = new QWidget(this);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(6);
+    m_symbol->setParent(title);
+    m_name->setParent(title);
+    m_symbol->setFont(Theme::font(Theme::TextStyle::caption));
+    m_name->setFont(Theme::font(Theme::TextStyle::caption, QFont::Medium));
+    titleLayout->addWidget(m_symbol);
+    titleLayout->addWidget(m_name, 1);
+
+    m_divider->setFrameShape(QFrame::NoFrame);
+    m_divider->setFixedSize(1, 16);
+    m_divider->setAutoFillBackground(true);
+    m_hint->setFont(Theme::font(Theme::TextStyle::caption2));
+
+    // The figures keep their full width; the name gives way down to a short
+    // stub, and the hint goes first when the bar is narrow.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_size, m_files, m_subfolders, m_hint, m_symbol})
+        w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(title, 0);
+    layout->addWidget(m_divider, 0, Qt::AlignVCenter);
+    layout->addWidget(m_size);
+    layout->addWidget(m_files);
+    layout->addWidget(m_subfolders);
+    layout->addStretch(1);
+    layout->addWidget(m_hint);
+    applyColors();
+}
+
+void FolderDetailsBar::setFolder(const FolderInfo& folder)
+{
+    m_color = folder.color;
+    m_name->setText(folder.name);
+    m_size->setText(formatByteCount(folder.totalSize));
+    m_files->setText(formatNumber(folder.fileCount) + QStringLiteral(" files"));
+    const bool hasChildren = !folder.childFolders.empty();
+    m_subfolders->setText(QString::number(folder.childFolders.size()) + QStringLiteral(" subfolders"));
+    m_subfolders->setVisible(hasChildren);
+    m_hasChildren = hasChildren;
+    m_symbol->setColor(Theme::color(colorName(m_color)));
+    m_name->setMinimumWidth(std::min(m_name->sizeHint().width(), 120));
+    fitHint();
+}
+
+void FolderDetailsBar::fitHint()
+{
+    // Everything but the hint at its natural width, then the hint if it still fits.
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    const QMargins m = row->contentsMargins();
+    int needed = m.left() + m.right();
+    int parts = 0;
+    const std::initializer_list<QWidget*> shown{m_name->parentWidget(), m_divider, m_size, m_files, m_subfolders};
+    for (QWidget* w : shown) {
+        if (w->isHidden())
+            continue;
+        needed += w->sizeHint().width();
+        ++parts;
+    }
+    needed += parts * row->spacing() + m_hint->sizeHint().width();
+    m_hint->setVisible(m_hasChildren && width() >= needed);
+}
+
+void FolderDetailsBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHint();
+}
+
+QString FolderDetailsBar::nameText() const { return m_name->text(); }
+
+QString FolderDetailsBar::sizeText() const { return m_size->text(); }
+
+QString FolderDetailsBar::filesText() const { return m_files->text(); }
+
+QString FolderDetailsBar::subfoldersText() const { return m_subfolders->isHidden() ? QString() : m_subfolders->text(); }
+
+QString FolderDetailsBar::hintText() const { return m_hasChildren ? m_hint->text() : QString(); }
+
+bool FolderDetailsBar::isHintShown() const { return !m_hint->isHidden(); }
+
+QColor FolderDetailsBar::symbolColor() const { return m_symbol->color(); }
+
+void FolderDetailsBar::applyColors()
+{
+    m_symbol->setColor(Theme::color(colorName(m_color)));
+    Theme::setTextColor(m_name, Theme::secondary());
+    for (LabelRow* row : {m_size, m_files, m_subfolders})
+        row->setColor(Theme::secondary());
+    Theme::setTextColor(m_hint, Theme::tertiary());
+    QPalette p = m_divider->palette();
+    p.setColor(QPalette::Window, Theme::separator());
+    m_divider->setPalette(p);
+}
+
+void FolderDetailsBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Setting the parts' colours changes their palettes, not this bar's.
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+}
+
+void FolderDetailsBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
+    p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
+}

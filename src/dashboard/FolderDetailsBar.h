@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/FolderInfo.h"
+
+#include <QWidget>
+
+class ElidingLabel;
+class LabelRow;
+class QFrame;
+class QLabel;
+class SymbolLabel;
+
+// The information bar under the folder treemap: a folder's symbol in its own
+// colour, its name, size, file count and, for a folder with child folders,
+// their number and the drill-down hint.
+class FolderDetailsBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FolderDetailsBar(QWidget* parent = nullptr);
+
+    void setFolder(const FolderInfo& folder);
+
+    QString nameText() const;
+    QString sizeText() const;
+    QString filesText() const;
+    // Empty while hidden.
+    QString subfoldersText() const;
+    // The drill-down hint for a folder with child folders; empty otherwise.
+    QString hintText() const;
+    // False also while the bar is too narrow for it.
+    bool isHintShown() const;
+    QColor symbolColor() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColors();
+    void fitHint();
+
+    bool m_hasChildren = false;
+    FolderInfo::FolderColor m_color = FolderInfo::FolderColor::blue;
+    SymbolLabel* m_symbol;
+    ElidingLabel* m_name;
+    QFrame* m_divider;
+    LabelRow* m_size;
+    LabelRow* m_files;
+    LabelRow* m_subfolders;
+    QLabel* m_hint;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "dashboard/NestedTreemapTile.h"
+#include "model/FolderInfo.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QUuid>
+#include <QWidget>
+
+#include <array>
+#include <list>
+#include <memory>
+#include <vector>
+
+class QVariantAnimation;
+
+// The whole nested folder treemap of one folder as one painted widget: the
+// folder's children laid out as tiles, children large enough showing their own
+// children inside them, three levels at most.
+//
+// Hover follows the chain of tiles under the pointer: entering a tile makes
+// its folder the hovered one, leaving a tile clears it, and a pointer over a
+// nested tile is over its enclosing tiles as well. A double click on the
+// innermost tile under the pointer asks to drill into its folder when that has
+// child folders.
+//
+// Tiles are laid out once per (folder, size) and drawn once into a picture;
+// a hover change repaints only the tiles it touches.
+class NestedTreemapView : public QWidget
+{
+    Q_OBJECT
+public:
+    // How a change of folder is shown: at once, zooming out of the tile that
+    // was drilled into, or fading across.
+    enum class Transition { none, zoomIn, fade };
+
+    explicit NestedTreemapView(QWidget* parent = nullptr);
+    ~NestedTreemapView() override;
+
+    void setFolder(std::shared_ptr<const FolderInfo> folder, Transition transition = Transition::none,
+                   const QRectF& from = QRectF());
+    const std::shared_ptr<const FolderInfo>& folder() const { return m_folder; }
+
+    // The folder under the pointer, or none. Navigation leaves it as it is.
+    const std::shared_ptr<const FolderInfo>& hoveredFolder() const { return m_hovered; }
+
+    // The tiles at the current size, in drawing order per level.
+    const std::vector<NestedTreemapTile>& tiles();
+    // The tiles under `point`, outermost first.
+    std::vector<int> chainAt(const QPointF& point);
+    // The tile of the folder with `id`, or -1.
+    int tileOf(const QUuid& id);
+    // How many times tiles were laid out; a repaint at the same size lays out nothing.
+    int layoutCount() const { return m_layoutCount; }
+    bool isAnimating() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void hoveredFolderChanged(const std::shared_ptr<const FolderInfo>& folder);
+    // A double click on a tile whose folder has child folders; `rect` is the tile's.
+    void navigateRequested(const std::shared_ptr<const FolderInfo>& folder, const QRectF& rect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Layout {
+        std::shared_ptr<const FolderInfo> folder;
+        QSize size;
+        std::vector<NestedTreemapTile> tiles;
+        QHash<QUuid, int> byId;
+        // Tiles by grid cell, each cell's list in ascending order.
+        int columns = 0;
+        int rows = 0;
+        std::vector<std::vector<int>> grid;
+        QImage picture;
+    };
+
+    // The fonts of the tile labels by pixel size, 1 to 11, and their line heights.
+    struct Fonts {
+        Fonts();
+        std::array<QFont, 12> name;
+        std::array<QFont, 12> size;
+        std::array<double, 12> nameHeight{};
+        std::array<double, 12> sizeHeight{};
+    };
+
+    Layout& layout();
+    double labelRowHeight(const QRectF& rect) const;
+    void buildLayout(Layout& layout) const;
+    void paintPicture(Layout& layout) const;
+    void paintTile(QPainter& painter, const Layout& layout, int index) const;
+    void paintLabel(QPainter& painter, const NestedTreemapTile& tile) const;
+    void paintHover(QPainter& painter, const Layout& layout, int index) const;
+    QRegion hoverRegion(const NestedTreemapTile& tile) const;
+    void setHovered(const std::shared_ptr<const FolderInfo>& folder);
+    void updateHover(const QPointF& point);
+    void dropPictures();
+
+    Fonts m_fonts;
+    std::shared_ptr<const FolderInfo> m_folder;
+    std::shared_ptr<const FolderInfo> m_hovered;
+    // The ids of the tiles under the pointer at its last move, outermost first.
+    std::vector<QUuid> m_chain;
+    // The most recently used layouts first.
+    std::list<Layout> m_layouts;
+    int m_layoutCount = 0;
+
+    QVariantAnimation* m_animation;
+    Transition m_transition = Transition::none;
+    QImage m_previous;
+    QRectF m_from;
+    double m_progress = 1;
+};

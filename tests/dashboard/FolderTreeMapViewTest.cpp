@@ -1,0 +1,198 @@
+#include "dashboard/FolderTreeMapView.h"
+
+#include "dashboard/BreadcrumbNavigationView.h"
+#include "dashboard/BreadcrumbPathItem.h"
+#include "dashboard/FolderDetailsBar.h"
+#include "dashboard/NestedTreemapView.h"
+#include "model/Formatting.h"
+#include "ui/Theme.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using FolderPtr = std::shared_ptr<const FolderInfo>;
+
+FolderInfo folder(const QString& path, qint64 size, qint64 files, std::vector<FolderInfo> children = {})
+{
+    FolderInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.totalSize = size;
+    f.fileCount = files;
+    f.childFolders = std::move(children);
+    return f;
+}
+
+// root / "Media & Art" / "Raw" / "Day 1", each large enough to drill into,
+// and the root's own files.
+FolderPtr tree()
+{
+    FolderInfo day = folder(QStringLiteral("/root/Media & Art/Raw/Day 1"), 300, 3,
+                            {folder(QStringLiteral("/root/Media & Art/Raw/Day 1/clip"), 300, 3)});
+    FolderInfo raw = folder(QStringLiteral("/root/Media & Art/Raw"), 500, 5, {std::move(day)});
+    FolderInfo media = folder(QStringLiteral("/root/Media & Art"), 700, 9, {std::move(raw)});
+    FolderInfo root =
+        folder(QStringLiteral("/root"), 1000, 20, {std::move(media), folder(QStringLiteral("/root/b"), 200, 4)});
+    root.color = FolderInfo::FolderColor::purple;
+    return std::make_shared<const FolderInfo>(std::move(root));
+}
+
+struct Card {
+    FolderPtr root = tree();
+    FolderTreeMapView view{root};
+    Card()
+    {
+        view.resize(900, 640);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    FolderPtr child(const FolderPtr& parent, size_t i) { return FolderPtr(parent, &parent->childFolders[i]); }
+    // Drills root -> Media & Art -> Raw -> Day 1.
+    void drillThree()
+    {
+        FolderPtr f = root;
+        for (int i = 0; i < 3; ++i) {
+            f = child(f, 0);
+            view.navigateInto(f);
+        }
+    }
+    QStringList pathNames() const
+    {
+        QStringList out;
+        for (const FolderPtr& f : view.navigationPath())
+            out << f->name;
+        return out;
+    }
+    bool shown(QWidget* w) const { return !w->isHidden(); }
+};
+
+TEST(FolderTreeMapView, AnEmptyPathShowsTheRootWithoutBackRootOrBreadcrumb)
+{
+    Card c;
+    EXPECT_FALSE(c.shown(c.view.backButton()));
+    EXPECT_FALSE(c.shown(c.view.rootButton()));
+    EXPECT_FALSE(c.shown(c.view.breadcrumb()));
+    EXPECT_EQ(c.view.currentFolder(), c.root);
+    EXPECT_EQ(c.view.treemap()->folder(), c.root);
+    // The details bar speaks of the folder on show.
+    FolderDetailsBar* bar = c.view.detailsBar();
+    EXPECT_EQ(bar->nameText(), QStringLiteral("root"));
+    EXPECT_EQ(bar->sizeText(), formatByteCount(1000));
+    EXPECT_EQ(bar->filesText(), formatNumber(20) + QStringLiteral(" files"));
+    EXPECT_EQ(bar->subfoldersText(), QStringLiteral("2 subfolders"));
+    EXPECT_EQ(bar->hintText(), QStringLiteral("Double-click to drill down"));
+    EXPECT_EQ(bar->symbolColor(), Theme::color(QStringLiteral("purple")));
+}
+
+TEST(FolderTreeMapView, BackRootAndBreadcrumbFollowThePath)
+{
+    Card c;
+    c.view.navigateInto(c.child(c.root, 0));
+    EXPECT_TRUE(c.shown(c.view.backButton()));
+    EXPECT_FALSE(c.shown(c.view.rootButton()));  // only from two folders on
+    ASSERT_TRUE(c.shown(c.view.breadcrumb()));
+    ASSERT_EQ(c.view.breadcrumb()->items().size(), 1u);
+    EXPECT_FALSE(c.view.breadcrumb()->items()[0]->button()->isEnabled());
+    QTest::mouseClick(c.view.backButton(), Qt::LeftButton);
+    EXPECT_TRUE(c.view.navigationPath().empty());
+    EXPECT_FALSE(c.shown(c.view.breadcrumb()));
+
+    c.drillThree();
+    EXPECT_EQ(c.pathNames(), QStringList({"Media & Art", "Raw", "Day 1"}));
+    EXPECT_TRUE(c.shown(c.view.rootButton()));
+    const std::vector<BreadcrumbPathItem*> items = c.view.breadcrumb()->items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[0]->button()->isEnabled());
+    EXPECT_TRUE(items[1]->button()->isEnabled());
+    EXPECT_FALSE(items[2]->button()->isEnabled());
+    // The path points into the tree it was given.
+    EXPECT_EQ(c.view.navigationPath()[1].get(), &c.root->childFolders[0].childFolders[0]);
+
+    // Choosing the first entry, from that entry's own click, keeps one folder;
+    // the entry clicked lives on, reused for the shorter path.
+    QTest::mouseClick(items[0]->button(), Qt::LeftButton);
+    EXPECT_EQ(c.pathNames(), QStringList({"Media & Art"}));
+    EXPECT_EQ(c.view.breadcrumb()->items()[0], items[0]);
+    EXPECT_FALSE(c.view.breadcrumb()->items()[0]->button()->isEnabled());
+    EXPECT_EQ(c.view.treemap()->folder().get(), &c.root->childFolders[0]);
+
+    c.drillThree();
+    QTest::mouseClick(c.view.breadcrumb()->rootButton(), Qt::LeftButton);
+    EXPECT_TRUE(c.view.navigationPath().empty());
+    c.drillThree();
+    QTest::mouseClick(c.view.rootButton(), Qt::LeftButton);
+    EXPECT_TRUE(c.view.navigationPath().empty());
+    EXPECT_EQ(c.view.treemap()->folder(), c.root);
+}
+
+TEST(FolderTreeMapView, AnAmpersandInAFolderNameIsShownAsWritten)
+{
+    Card c;
+    c.view.navigateInto(c.child(c.root, 0));
+    QToolButton* entry = c.view.breadcrumb()->items()[0]->button();
+    EXPECT_EQ(entry->text(), QStringLiteral("Media && Art"));
+    EXPECT_TRUE(entry->shortcut().isEmpty());
+}
+
+TEST(FolderTreeMapView, DoubleClickingANestedTileRecordsExactlyThatFolder)
+{
+    Card c;
+    NestedTreemapView* treemap = c.view.treemap();
+    // "Raw" lies nested inside "Media & Art" at the outer level.
+    const NestedTreemapTile* raw = nullptr;
+    for (const NestedTreemapTile& t : treemap->tiles()) {
+        if (t.item.folder && t.item.folder->name == QStringLiteral("Raw"))
+            raw = &t;
+    }
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(raw->depth, 1);
+    const QPoint at = (raw->frame.topLeft() + QPointF(1.5, 1.5)).toPoint();
+    QTest::mouseMove(treemap, at);
+    QTest::mouseDClick(treemap, Qt::LeftButton, {}, at);
+    EXPECT_EQ(c.pathNames(), QStringList({"Raw"}));
+    QTest::mouseClick(c.view.backButton(), Qt::LeftButton);
+    EXPECT_TRUE(c.view.navigationPath().empty());
+}
+
+TEST(FolderTreeMapView, NavigationKeepsTheHoveredFolder)
+{
+    Card c;
+    NestedTreemapView* treemap = c.view.treemap();
+    const int b = treemap->tileOf(c.root->childFolders[1].id);
+    ASSERT_GE(b, 0);
+    QTest::mouseMove(treemap, treemap->tiles()[size_t(b)].frame.center().toPoint());
+    ASSERT_TRUE(c.view.hoveredFolder());
+    c.view.navigateInto(c.child(c.root, 0));
+    c.view.navigateBack();
+    c.view.navigateInto(c.child(c.root, 0));
+    ASSERT_TRUE(c.view.hoveredFolder());
+    EXPECT_EQ(c.view.hoveredFolder()->name, QStringLiteral("b"));
+    EXPECT_EQ(c.view.detailsBar()->nameText(), QStringLiteral("b"));
+}
+
+TEST(FolderTreeMapView, HoveringTheFilesTileDescribesTheFolderOwnFiles)
+{
+    Card c;
+    NestedTreemapView* treemap = c.view.treemap();
+    const NestedTreemapTile* files = nullptr;
+    for (const NestedTreemapTile& t : treemap->tiles()) {
+        if (t.item.isFiles && t.parent < 0)
+            files = &t;
+    }
+    ASSERT_TRUE(files);
+    QTest::mouseMove(treemap, files->frame.center().toPoint());
+    FolderDetailsBar* bar = c.view.detailsBar();
+    EXPECT_EQ(bar->nameText(), QStringLiteral("Files"));
+    EXPECT_EQ(bar->sizeText(), formatByteCount(100));  // 1000 less 700 and 200
+    EXPECT_EQ(bar->filesText(), formatNumber(7) + QStringLiteral(" files"));  // 20 less 9 and 4
+    EXPECT_EQ(bar->subfoldersText(), QString());
+    EXPECT_EQ(bar->hintText(), QString());
+    EXPECT_EQ(bar->symbolColor(), Theme::color(QStringLiteral("cyan")));
+}
+
+}  // namespace

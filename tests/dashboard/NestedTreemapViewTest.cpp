@@ -1,0 +1,158 @@
+#include "dashboard/NestedTreemapView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+FolderInfo folder(const QString& path, qint64 size, std::vector<FolderInfo> children = {})
+{
+    FolderInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.totalSize = size;
+    f.fileCount = 1;
+    f.childFolders = std::move(children);
+    return f;
+}
+
+// /r: "a" (600, holding a1 and a2), "b" (300, a leaf) and 100 bytes of its own files.
+std::shared_ptr<const FolderInfo> tree()
+{
+    return std::make_shared<const FolderInfo>(
+        folder(QStringLiteral("/r"), 1000,
+               {folder(QStringLiteral("/r/a"), 600,
+                       {folder(QStringLiteral("/r/a/a1"), 400), folder(QStringLiteral("/r/a/a2"), 200)}),
+                folder(QStringLiteral("/r/b"), 300)}));
+}
+
+struct Shown {
+    std::shared_ptr<const FolderInfo> root = tree();
+    NestedTreemapView view;
+    Shown()
+    {
+        view.resize(600, 400);
+        view.setFolder(root);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    const NestedTreemapTile& tile(const QString& name)
+    {
+        for (const NestedTreemapTile& t : view.tiles()) {
+            if (t.item.folder && t.item.folder->name == name)
+                return t;
+        }
+        ADD_FAILURE() << "no tile " << name.toStdString();
+        return view.tiles().front();
+    }
+    QString hovered() const { return view.hoveredFolder() ? view.hoveredFolder()->name : QString(); }
+    void moveTo(const QPointF& at) { QTest::mouseMove(&view, at.toPoint()); }
+};
+
+// A point on a tile's frame outside its nested level.
+QPointF border(const NestedTreemapTile& t) { return t.frame.topLeft() + QPointF(1.5, 1.5); }
+
+TEST(NestedTreemapView, LaysOutNestedLevelsInsideTheirTiles)
+{
+    Shown s;
+    const NestedTreemapTile& a = s.tile(QStringLiteral("a"));
+    const NestedTreemapTile& a1 = s.tile(QStringLiteral("a1"));
+    ASSERT_TRUE(a.showsChildren);
+    EXPECT_EQ(a.childEnd - a.childBegin, 2);
+    EXPECT_TRUE(a.frame.contains(a1.rect));
+    EXPECT_EQ(a1.depth, 1);
+    // A nested level starts at its parent's colour index plus one.
+    EXPECT_EQ(a1.item.colorIndex, a.item.colorIndex + 1);
+    EXPECT_TRUE(s.tile(QStringLiteral("Files")).item.isFiles);
+    // The nested folder shares the tree rather than copying it.
+    EXPECT_EQ(a1.item.folder.get(), &s.root->childFolders[0].childFolders[0]);
+}
+
+TEST(NestedTreemapView, HoverFollowsTheChainOfTilesUnderThePointer)
+{
+    Shown s;
+    const QPointF onA1 = s.tile(QStringLiteral("a1")).frame.center();
+    const QPointF onABorder = border(s.tile(QStringLiteral("a")));
+    const QPointF onB = s.tile(QStringLiteral("b")).frame.center();
+
+    s.moveTo(onABorder);
+    EXPECT_EQ(s.hovered(), QStringLiteral("a"));
+    s.moveTo(onA1);
+    EXPECT_EQ(s.hovered(), QStringLiteral("a1"));
+    // Back onto the parent's border: a1 was left, a never entered again.
+    s.moveTo(onABorder);
+    EXPECT_EQ(s.hovered(), QString());
+    EXPECT_TRUE(s.view.chainAt(onABorder) == std::vector<int>{s.view.tileOf(s.tile(QStringLiteral("a")).item.id)});
+    s.moveTo(onB);
+    EXPECT_EQ(s.hovered(), QStringLiteral("b"));
+    // Straight onto a nested tile from outside its parent: the innermost wins.
+    s.moveTo(onA1);
+    EXPECT_EQ(s.hovered(), QStringLiteral("a1"));
+}
+
+TEST(NestedTreemapView, DoubleClickDrillsOnlyIntoFoldersWithChildFolders)
+{
+    struct Case {
+        const char* tile;
+        bool onBorder;
+        const char* drilled;
+    };
+    const Case cases[] = {
+        {"a", true, "a"},      // a folder with child folders
+        {"a1", false, ""},     // a leaf, even nested
+        {"b", false, ""},      // a leaf at the outer level
+        {"Files", false, ""},  // the files of the folder itself
+    };
+    for (const Case& c : cases) {
+        Shown s;
+        QSignalSpy spy(&s.view, &NestedTreemapView::navigateRequested);
+        const NestedTreemapTile& t = s.tile(QString::fromLatin1(c.tile));
+        QTest::mouseDClick(&s.view, Qt::LeftButton, {}, (c.onBorder ? border(t) : t.frame.center()).toPoint());
+        if (*c.drilled) {
+            ASSERT_EQ(spy.count(), 1) << c.tile;
+            const auto folder = spy.at(0).at(0).value<std::shared_ptr<const FolderInfo>>();
+            EXPECT_EQ(folder.get(), &s.root->childFolders[0]) << c.tile;
+        } else {
+            EXPECT_EQ(spy.count(), 0) << c.tile;
+        }
+    }
+}
+
+TEST(NestedTreemapView, AFolderWithoutChildrenIsOneTileThatCannotBeEntered)
+{
+    auto leaf = std::make_shared<const FolderInfo>(folder(QStringLiteral("/leaf"), 50));
+    NestedTreemapView view;
+    view.resize(300, 200);
+    view.setFolder(leaf);
+    view.show();
+    ASSERT_EQ(view.tiles().size(), 1u);
+    EXPECT_EQ(view.tiles()[0].item.folder, leaf);
+    QSignalSpy spy(&view, &NestedTreemapView::navigateRequested);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(150, 100));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(NestedTreemapView, LaysOutOncePerFolderAndSize)
+{
+    Shown s;
+    const int first = s.view.layoutCount();
+    s.moveTo(s.tile(QStringLiteral("a1")).frame.center());
+    s.moveTo(s.tile(QStringLiteral("b")).frame.center());
+    s.view.repaint();
+    EXPECT_EQ(s.view.layoutCount(), first);
+    // Another folder and back: the first layout is kept.
+    auto a = std::shared_ptr<const FolderInfo>(s.root, &s.root->childFolders[0]);
+    s.view.setFolder(a);
+    s.view.repaint();
+    s.view.setFolder(s.root);
+    s.view.repaint();
+    EXPECT_EQ(s.view.layoutCount(), first + 1);
+    s.view.resize(500, 400);
+    s.view.repaint();
+    EXPECT_EQ(s.view.layoutCount(), first + 2);
+}
+
+}  // namespace
