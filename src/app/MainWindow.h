@@ -7,6 +7,7 @@
 class AppState;
 class ContentView;
 class FolderPicker;
+class WindowToolbar;
 
 // The main window: ContentView under the menu bar, 1200 by 800 to begin with,
 // titled "Corvellian Spur".
@@ -18,6 +19,7 @@ public:
     explicit MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
 
     ContentView* contentView() const { return m_content; }
+    WindowToolbar* toolbar() const { return m_toolbar; }
 
 signals:
     void closed();
@@ -27,4 +29,5 @@ protected:
 
 private:
     ContentView* m_content;
+    WindowToolbar* m_toolbar;
 };
