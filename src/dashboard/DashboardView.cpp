@@ -7,6 +7,7 @@
 #include "dashboard/ExtensionBreakdownView.h"
 #include "dashboard/FolderAnalysisSection.h"
 #include "dashboard/InsightsSection.h"
+#include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCardsView.h"
 #include "model/ScanError.h"
 #include "services/FolderTreeService.h"
@@ -74,6 +75,10 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     m_folderAnalysis = new FolderAnalysisSection(
         m_result, *m_treeService, [this](FolderInfo tree) { treeLoaded(std::move(tree)); }, m_column);
     layout->addWidget(m_folderAnalysis);
+
+    // 5. The largest files.
+    m_largestFiles = new LargestFilesSection(fileActions(), m_column);
+    layout->addWidget(m_largestFiles);
 
     // 6. The breakdown row.
     auto* breakdown = new QWidget(m_column);
@@ -155,7 +160,11 @@ void DashboardView::showExportSheet() {}
 
 QList<QAction*> DashboardView::toolbarActions() const { return {m_exportAction, m_newScanAction}; }
 
-void DashboardView::setFileActions(FileActions* actions) { m_fileActions = actions; }
+void DashboardView::setFileActions(FileActions* actions)
+{
+    m_fileActions = actions;
+    m_largestFiles->setFileActions(fileActions());
+}
 
 void DashboardView::setSaveLocationPicker(SaveLocationPicker* picker) { m_savePicker = picker; }
 
@@ -207,6 +216,7 @@ void DashboardView::refresh()
 {
     m_header->setResult(m_result);
     m_summary->setResult(m_result);
+    m_largestFiles->setFiles(m_result.largestFiles);
     m_categoryChart->setCategories(sortedCategories(m_result), m_result.totalSize);
     m_depthChart->setDistribution(m_result.sortedDepthDistribution(), m_result.maxDepth);
     m_extensions->setExtensions(cutExtensions(m_result), m_result.totalSize);

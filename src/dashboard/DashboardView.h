@@ -12,6 +12,7 @@ class CategoryChartView;
 class DashboardHeader;
 class FileActions;
 class InsightsSection;
+class LargestFilesSection;
 class QAction;
 class SaveLocationPicker;
 class SummaryCardsView;
@@ -75,6 +76,7 @@ public:
     SummaryCardsView* summaryCards() const { return m_summary; }
     CategoryChartView* categoryChart() const { return m_categoryChart; }
     FolderAnalysisSection* folderAnalysis() const { return m_folderAnalysis; }
+    LargestFilesSection* largestFiles() const { return m_largestFiles; }
     DepthChartView* depthChart() const { return m_depthChart; }
     ExtensionBreakdownView* extensionBreakdown() const { return m_extensions; }
     // The insights card; null while the result has no insights.
@@ -102,6 +104,7 @@ private:
     DashboardHeader* m_header = nullptr;
     SummaryCardsView* m_summary = nullptr;
     InsightsSection* m_insights = nullptr;
+    LargestFilesSection* m_largestFiles = nullptr;
     QAction* m_exportAction = nullptr;
     QAction* m_newScanAction = nullptr;
     FileActions* m_fileActions = nullptr;
