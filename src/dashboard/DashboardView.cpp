@@ -4,6 +4,7 @@
 #include "dashboard/CategorySelection.h"
 #include "dashboard/DashboardHeader.h"
 #include "dashboard/DepthChartView.h"
+#include "dashboard/ExportSheet.h"
 #include "dashboard/ExtensionBreakdownView.h"
 #include "dashboard/FolderAnalysisSection.h"
 #include "dashboard/InsightsSection.h"
@@ -112,6 +113,7 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
 
 DashboardView::~DashboardView()
 {
+    delete m_exportSheet;
     // Stop a running build before the cards go; its completion then reaches nobody.
     m_treeService->setCancelled(true);
 }
@@ -156,7 +158,18 @@ void DashboardView::rescan()
     m_state.startScan(QUrl::fromLocalFile(path));
 }
 
-void DashboardView::showExportSheet() {}
+void DashboardView::showExportSheet()
+{
+    if (m_exportSheet)
+        return;
+    // A new sheet for every opening, so that it starts with JSON selected.
+    m_exportSheet = new ExportSheet(m_state, m_result, saveLocationPicker(), window());
+    connect(m_exportSheet, &QDialog::finished, this, [this] {
+        m_exportSheet->deleteLater();
+        m_exportSheet = nullptr;
+    });
+    m_exportSheet->open();
+}
 
 QList<QAction*> DashboardView::toolbarActions() const { return {m_exportAction, m_newScanAction}; }
 

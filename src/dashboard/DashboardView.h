@@ -10,6 +10,7 @@
 class AppState;
 class CategoryChartView;
 class DashboardHeader;
+class ExportSheet;
 class FileActions;
 class InsightsSection;
 class LargestFilesSection;
@@ -53,6 +54,8 @@ public:
     void rescan();
     // Opens the export sheet for the result on show.
     void showExportSheet();
+    // The export sheet on show, or null.
+    ExportSheet* exportSheet() const { return m_exportSheet; }
 
     QList<QAction*> toolbarActions() const override;
     QAction* exportAction() const { return m_exportAction; }
@@ -106,6 +109,7 @@ private:
     InsightsSection* m_insights = nullptr;
     LargestFilesSection* m_largestFiles = nullptr;
     QAction* m_exportAction = nullptr;
+    ExportSheet* m_exportSheet = nullptr;
     QAction* m_newScanAction = nullptr;
     FileActions* m_fileActions = nullptr;
     SaveLocationPicker* m_savePicker = nullptr;
