@@ -10,6 +10,7 @@
 #include "dashboard/InsightsSection.h"
 #include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCardsView.h"
+#include "dashboard/TreeMapView.h"
 #include "model/ScanError.h"
 #include "services/FolderTreeService.h"
 #include "state/AppState.h"
@@ -70,6 +71,9 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     m_categoryChart = new CategoryChartView(*m_selection, charts);
     m_categoryChart->setMinimumWidth(400);
     chartsLayout->addWidget(m_categoryChart, 1, Qt::AlignTop);
+    m_treeMap = new TreeMapView(*m_selection, charts);
+    m_treeMap->setMinimumSize(400, 350);
+    chartsLayout->addWidget(m_treeMap, 1, Qt::AlignTop);
     layout->addWidget(charts);
 
     // 4. The folder analysis.
@@ -231,6 +235,7 @@ void DashboardView::refresh()
     m_summary->setResult(m_result);
     m_largestFiles->setFiles(m_result.largestFiles);
     m_categoryChart->setCategories(sortedCategories(m_result), m_result.totalSize);
+    m_treeMap->setCategories(sortedCategories(m_result), m_result.totalSize);
     m_depthChart->setDistribution(m_result.sortedDepthDistribution(), m_result.maxDepth);
     m_extensions->setExtensions(cutExtensions(m_result), m_result.totalSize);
     refreshInsights();

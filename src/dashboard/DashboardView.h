@@ -17,6 +17,7 @@ class LargestFilesSection;
 class QAction;
 class SaveLocationPicker;
 class SummaryCardsView;
+class TreeMapView;
 class CategorySelection;
 class DepthChartView;
 class ExtensionBreakdownView;
@@ -78,6 +79,7 @@ public:
     DashboardHeader* header() const { return m_header; }
     SummaryCardsView* summaryCards() const { return m_summary; }
     CategoryChartView* categoryChart() const { return m_categoryChart; }
+    TreeMapView* treeMap() const { return m_treeMap; }
     FolderAnalysisSection* folderAnalysis() const { return m_folderAnalysis; }
     LargestFilesSection* largestFiles() const { return m_largestFiles; }
     DepthChartView* depthChart() const { return m_depthChart; }
@@ -107,6 +109,7 @@ private:
     DashboardHeader* m_header = nullptr;
     SummaryCardsView* m_summary = nullptr;
     InsightsSection* m_insights = nullptr;
+    TreeMapView* m_treeMap = nullptr;
     LargestFilesSection* m_largestFiles = nullptr;
     QAction* m_exportAction = nullptr;
     ExportSheet* m_exportSheet = nullptr;
