@@ -56,15 +56,18 @@ DashboardHeader::DashboardHeader(QWidget* parent)
     m_path->setObjectName(QStringLiteral("dashboardPath"));
     m_path->setElideMode(Qt::ElideMiddle);
     m_path->setFont(subheadline);
-    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // As wide as the path when there is room; shortened in the middle when not.
+    m_path->textLabel()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_path->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_date->setFont(subheadline);
     m_duration->setTextFormat(Qt::PlainText);
     m_duration->setFont(subheadline);
-    infoRow->addWidget(m_path, 1);
+    infoRow->addWidget(m_path);
     infoRow->addWidget(m_firstBullet);
     infoRow->addWidget(m_date);
     infoRow->addWidget(m_secondBullet);
     infoRow->addWidget(m_duration);
+    infoRow->addStretch(1);
     column->addLayout(infoRow);
 
     m_rescan->setObjectName(QStringLiteral("rescanButton"));

@@ -134,6 +134,7 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
     columns->setSortIndicator(LargestFilesModel::sizeColumn, Qt::DescendingOrder);
@@ -152,7 +153,11 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
             &LargestFilesSection::selectionEdited);
     connect(m_table, &QTableView::customContextMenuRequested, this, &LargestFilesSection::showContextMenu);
     connect(m_table, &QTableView::doubleClicked, this, &LargestFilesSection::rowActivated);
-    column->addWidget(m_table);
+    // The table stands inset, clear of the card's rounded corners.
+    auto* tableInset = new QVBoxLayout;
+    tableInset->setContentsMargins(8, 0, 8, 8);
+    tableInset->addWidget(m_table);
+    column->addLayout(tableInset);
 
     m_menu = nullptr;
     refreshHeader();
