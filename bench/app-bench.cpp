@@ -6,6 +6,8 @@
 #include "app/FolderPicker.h"
 #include "app/MainWindow.h"
 #include "dashboard/DashboardView.h"
+#include "dashboard/LargestFilesSection.h"
+#include "ui/FileActions.h"
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
 #include "ui/AnimationSwitch.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +30,52 @@ class NoPicker : public FolderPicker
 public:
     void open(QWidget*, Completion) override {}
 };
+
+class NoFileActions : public FileActions
+{
+public:
+    void reveal(const QString&) override {}
+    void open(const QString&) override {}
+    void copyPath(const QString&) override {}
+};
+
+// The largest-files table over `count` files: the slowest keystroke of a
+// typed query (search, sort and repaint of the shown rows), in ms.
+double slowestKeystrokeMs(int count)
+{
+    std::vector<FileInfo> files;
+    files.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        FileInfo f;
+        f.name = QStringLiteral("file %1 report.%2").arg(i).arg(i % 7 ? QStringLiteral("txt") : QStringLiteral("mp4"));
+        f.path = QStringLiteral("/home/user/folder %1/").arg(i % 500) + f.name;
+        f.fileExtension = f.name.section(QLatin1Char('.'), -1);
+        f.size = qint64(count - i) * 1000;
+        f.modificationDate = QDateTime::currentDateTimeUtc().addSecs(-i);
+        files.push_back(std::move(f));
+    }
+    NoFileActions actions;
+    LargestFilesSection section(actions);
+    section.resize(1000, 560);
+    section.setFiles(std::move(files));
+    section.show();
+    section.grab();
+    double slowest = 0;
+    QString query;
+    for (const QChar c : QStringLiteral("report 1")) {
+        query += c;
+        QElapsedTimer t;
+        t.start();
+        section.searchField()->setText(query);
+        const double searched = double(t.nsecsElapsed()) / 1e6;
+        section.grab();
+        if (qEnvironmentVariableIsSet("APP_BENCH_STALLS"))
+            std::fprintf(stderr, "keystroke %s: search %.1f ms, total %.1f ms\n", qPrintable(query), searched,
+                         double(t.nsecsElapsed()) / 1e6);
+        slowest = std::max(slowest, double(t.nsecsElapsed()) / 1e6);
+    }
+    return slowest;
+}
 
 // Notes the first paint of anything on the dashboard.
 class PaintWatch : public QObject
@@ -131,6 +180,8 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     probe.stop();
 
+    std::printf("table-keystroke-ms-10000-files %.1f\n", slowestKeystrokeMs(10000));
+    std::printf("table-keystroke-ms-100000-files %.1f\n", slowestKeystrokeMs(100000));
     const std::optional<AnalysisResult>& result = state.currentResult();
     // The dashboard alone, built and painted again for the same result, without the loop.
     if (result) {

@@ -7,6 +7,12 @@
 #include <QApplication>
 #include <QPainter>
 
+LargestFilesDelegate::LargestFilesDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_nameFont(Theme::font(Theme::TextStyle::body)),
+      m_folderFont(Theme::font(Theme::TextStyle::caption2)), m_captionFont(Theme::font(Theme::TextStyle::caption))
+{
+}
+
 void LargestFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int column = index.column();
@@ -33,8 +39,8 @@ void LargestFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         FileIconView::paint(*painter, QRectF(r.left(), r.top(), FileIconView::kSize, r.height()), category);
         const int x = r.left() + FileIconView::kSize + 8;
         const int width = std::max(0, r.right() - x);
-        const QFont nameFont = Theme::font(Theme::TextStyle::body);
-        const QFont folderFont = Theme::font(Theme::TextStyle::caption2);
+        const QFont& nameFont = m_nameFont;
+        const QFont& folderFont = m_folderFont;
         const QFontMetrics nm(nameFont), fm(folderFont);
         const int top = r.top() + (r.height() - nm.height() - 2 - fm.height()) / 2;
         painter->setFont(nameFont);
@@ -51,7 +57,7 @@ void LargestFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(Qt::NoPen);
         painter->setBrush(Theme::color(colorName(category)));
         painter->drawEllipse(dot);
-        const QFont caption = Theme::font(Theme::TextStyle::caption);
+        const QFont& caption = m_captionFont;
         painter->setFont(caption);
         painter->setPen(selected ? selectedText : Theme::secondary());
         const QRect text(r.left() + 12, r.top(), std::max(0, r.width() - 12), r.height());

@@ -31,8 +31,7 @@ void LargestFilesModel::setFiles(std::vector<FileInfo> files)
     m_keys.reserve(m_files.size());
     m_nameKeys.reserve(m_files.size());
     for (const FileInfo& f : m_files) {
-        m_keys.push_back({f.name.normalized(QString::NormalizationForm_C), f.path.normalized(QString::NormalizationForm_C),
-                          f.fileExtension.normalized(QString::NormalizationForm_C)});
+        m_keys.push_back({searchForm(f.name), searchForm(f.path), searchForm(f.fileExtension)});
         std::vector<NameRun> runs;
         const QString name = f.name.normalized(QString::NormalizationForm_C).toCaseFolded();
         qsizetype i = 0;
@@ -54,6 +53,7 @@ void LargestFilesModel::setFiles(std::vector<FileInfo> files)
         }
         m_nameKeys.push_back(std::move(runs));
     }
+    sortAll();
     updateDisplayedFiles();
 }
 
@@ -66,41 +66,52 @@ void LargestFilesModel::setSearchText(const QString& text)
 void LargestFilesModel::setSortOrder(std::vector<SortKey> order)
 {
     m_sortOrder = std::move(order);
+    sortAll();
     updateDisplayedFiles();
+}
+
+QString LargestFilesModel::searchForm(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
 bool LargestFilesModel::matches(size_t index, const QString& query) const
 {
     const SearchKeys& k = m_keys[index];
-    return k.name.contains(query, Qt::CaseInsensitive) || k.path.contains(query, Qt::CaseInsensitive)
-           || k.ext.contains(query, Qt::CaseInsensitive);
+    return k.name.contains(query) || k.path.contains(query) || k.ext.contains(query);
 }
 
 bool LargestFilesModel::matchesSearch(const FileInfo& file) const
 {
-    const QString query = m_searchText.normalized(QString::NormalizationForm_C);
-    const auto has = [&](const QString& s) {
-        return s.normalized(QString::NormalizationForm_C).contains(query, Qt::CaseInsensitive);
-    };
-    return has(file.name) || has(file.path) || has(file.fileExtension);
+    const QString query = searchForm(m_searchText);
+    return searchForm(file.name).contains(query) || searchForm(file.path).contains(query)
+           || searchForm(file.fileExtension).contains(query);
 }
 
+// A stable sort of the matching files equals the matching files of a stable
+// sort of them all, in the same order: so a keystroke only filters.
 void LargestFilesModel::updateDisplayedFiles()
 {
     beginResetModel();
     m_displayed.clear();
-    m_displayed.reserve(m_files.size());
     if (m_searchText.isEmpty()) {
-        m_displayed.resize(m_files.size());
-        std::iota(m_displayed.begin(), m_displayed.end(), size_t(0));
+        m_displayed = m_sorted;
     } else {
-        const QString query = m_searchText.normalized(QString::NormalizationForm_C);
-        for (size_t i = 0; i < m_files.size(); ++i)
+        m_displayed.reserve(m_sorted.size());
+        const QString query = searchForm(m_searchText);
+        for (size_t i : m_sorted)
             if (matches(i, query))
                 m_displayed.push_back(i);
     }
+    endResetModel();
+}
+
+void LargestFilesModel::sortAll()
+{
+    m_sorted.resize(m_files.size());
+    std::iota(m_sorted.begin(), m_sorted.end(), size_t(0));
     if (!m_sortOrder.empty()) {
-        std::stable_sort(m_displayed.begin(), m_displayed.end(), [this](size_t a, size_t b) {
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](size_t a, size_t b) {
             for (const SortKey& key : m_sortOrder) {
                 int c = 0;
                 switch (key.field) {
@@ -119,7 +130,6 @@ void LargestFilesModel::updateDisplayedFiles()
             return false;
         });
     }
-    endResetModel();
 }
 
 int LargestFilesModel::compareNames(const std::vector<NameRun>& a, const std::vector<NameRun>& b)

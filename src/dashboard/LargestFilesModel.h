@@ -60,7 +60,11 @@ private:
     struct SearchKeys {
         QString name, path, ext;
     };
-    bool matches(size_t index, const QString& normalizedQuery) const;
+    bool matches(size_t index, const QString& foldedQuery) const;
+    // Sorts every file by the sort order; the rows are then its matching subsequence.
+    void sortAll();
+    // The query as the search keys are stored: composed and case-folded.
+    static QString searchForm(const QString& text);
 
     std::vector<FileInfo> m_files;
     std::vector<SearchKeys> m_keys;
@@ -75,6 +79,7 @@ private:
     std::vector<std::vector<NameRun>> m_nameKeys;
     QString m_searchText;
     std::vector<SortKey> m_sortOrder{{Field::size, true}};
+    std::vector<size_t> m_sorted;
     std::vector<size_t> m_displayed;
     QFont m_sizeFont, m_captionFont, m_depthFont;
 };

@@ -219,7 +219,7 @@ void LargestFilesSection::restoreSelection()
     m_restoring = true;
     QItemSelection rows;
     const int lastColumn = m_model->columnCount() - 1;
-    for (int r = 0; r < m_model->displayedCount(); ++r) {
+    for (int r = 0; !m_selection.isEmpty() && r < m_model->displayedCount(); ++r) {
         if (m_selection.contains(m_model->fileAt(r).id))
             rows.select(m_model->index(r, 0), m_model->index(r, lastColumn));
     }
