@@ -163,6 +163,11 @@ int main(int argc, char** argv)
         if (resultAt < 0)
             resultAt = clock.elapsed();
     });
+    qint64 dashboardShownAt = -1;
+    QObject::connect(&state, &AppState::currentViewChanged, [&] {
+        if (state.currentView() == AppView::dashboard && dashboardShownAt < 0)
+            dashboardShownAt = clock.elapsed();
+    });
     clock.start();
     probe.start();
     state.startScan(QUrl::fromLocalFile(dir));
@@ -201,6 +206,7 @@ int main(int argc, char** argv)
     std::printf("stall-ms-scanning  %lld\n", (long long)scanStallMs);
     std::printf("stall-ms-dashboard %lld\n", (long long)dashboardStallMs);
     std::printf("longest-stall-began-ms-before-result %lld\n", (long long)(resultAt - longestStallAt));
+    std::printf("save-ms %lld\n", (long long)(dashboardShownAt - resultAt));
     std::printf("seconds-to-dashboard %.3f longest-stall-ms %lld\n", secondsToDashboard, (long long)longestStallMs);
     return 0;
 }
