@@ -304,6 +304,18 @@ void LargestFilesSection::refreshHeader()
 
 void LargestFilesSection::syncColors()
 {
+    // Alternate rows a shade off the base in either appearance.
+    QPalette tablePalette = m_table->palette();
+    const QColor base = palette().color(QPalette::Base);
+    const QColor ink = palette().color(QPalette::Text);
+    const auto mixed = [&](double t) {
+        return QColor::fromRgbF(float(base.redF() + (ink.redF() - base.redF()) * t),
+                                float(base.greenF() + (ink.greenF() - base.greenF()) * t),
+                                float(base.blueF() + (ink.blueF() - base.blueF()) * t));
+    };
+    tablePalette.setColor(QPalette::Base, base);
+    tablePalette.setColor(QPalette::AlternateBase, mixed(0.04));
+    m_table->setPalette(tablePalette);
     m_chevron->setColor(Theme::secondary());
     m_symbol->setColor(Theme::color(QStringLiteral("green")));
     Theme::setTextColor(m_count, Theme::secondary());
