@@ -73,7 +73,8 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     chartsLayout->addWidget(m_categoryChart, 1, Qt::AlignTop);
     m_treeMap = new TreeMapView(*m_selection, charts);
     m_treeMap->setMinimumSize(400, 350);
-    chartsLayout->addWidget(m_treeMap, 1, Qt::AlignTop);
+    // The treemap fills the row's height beside the bar chart.
+    chartsLayout->addWidget(m_treeMap, 1);
     layout->addWidget(charts);
 
     // 4. The folder analysis.
