@@ -125,11 +125,7 @@ void SidebarView::rebuildRecent()
     const size_t count = std::min<size_t>(history.size(), kRecentCount);
     for (size_t i = 0; i < count; ++i) {
         auto* row = new RecentScanRow(history[i], m_recentTitle->parentWidget());
-        connect(row, &RecentScanRow::clicked, this, [this, row] {
-            const AnalysisResult result = row->result();
-            m_state.setCurrentResult(result);
-            m_state.setCurrentView(AppView::dashboard);
-        });
+        connect(row, &RecentScanRow::clicked, this, [this, row] { m_state.openResult(row->result()); });
         m_recentLayout->addWidget(row);
         row->show();  // at once, not on the layout's queued show
         m_recentRows << row;

@@ -2,9 +2,9 @@
 
 #include "dashboard/CardHeader.h"
 #include "dashboard/FolderBarChartView.h"
-#include "dashboard/FolderBuildProgressBar.h"
 #include "dashboard/FolderTreeMapView.h"
 #include "dashboard/LabelRow.h"
+#include "ui/AnimatedProgressBar.h"
 #include "ui/CardFrame.h"
 #include "ui/ElidingLabel.h"
 #include "ui/Spinner.h"
@@ -208,7 +208,7 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     rowLayout(phases)->addStretch(1);
     rowLayout(phases)->addWidget(m_detailText);
 
-    m_bar = new FolderBuildProgressBar(m_details);
+    m_bar = new AnimatedProgressBar(QStringLiteral("orange"), QStringLiteral("yellow"), 8, m_details);
     m_phaseSpinner = new Spinner(16, m_details);
 
     QWidget* stats = row(m_details, 24);

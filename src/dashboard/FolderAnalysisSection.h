@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
+class AnimatedProgressBar;
 class CardFrame;
 class ElidingLabel;
-class FolderBuildProgressBar;
 class LabelRow;
 class QLabel;
 class QPushButton;
@@ -120,7 +120,7 @@ private:
     LabelRow* m_scanStep = nullptr;
     LabelRow* m_buildStep = nullptr;
     QLabel* m_detailText = nullptr;
-    FolderBuildProgressBar* m_bar = nullptr;
+    AnimatedProgressBar* m_bar = nullptr;
     Spinner* m_phaseSpinner = nullptr;
     LabelRow* m_percent = nullptr;
     LabelRow* m_elapsed = nullptr;

@@ -120,8 +120,7 @@ void HistoryModel::deleteSelectedScans()
 
 void HistoryModel::openScan(const AnalysisResult& scan)
 {
-    m_appState.setCurrentResult(scan);
-    m_appState.setCurrentView(AppView::dashboard);
+    m_appState.openResult(scan);
 }
 
 void HistoryModel::requestNewScan() { m_appState.setShowFolderPicker(true); }

@@ -212,9 +212,7 @@ void LandingView::viewAllHistory() { m_state.setCurrentView(AppView::history); }
 
 void LandingView::openRecentScan(const AnalysisResult& result)
 {
-    const AnalysisResult chosen = result;
-    m_state.setCurrentResult(chosen);
-    m_state.setCurrentView(AppView::dashboard);
+    m_state.openResult(result);
 }
 
 void LandingView::setTargeted(bool targeted)

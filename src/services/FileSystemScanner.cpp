@@ -3,6 +3,7 @@
 #include "model/Dates.h"
 #include "model/FileCategory.h"
 #include "model/Formatting.h"
+#include "model/RootPath.h"
 #include "model/ScanError.h"
 #include "platform/TreeWalker.h"
 #include "services/InsightRules.h"
@@ -29,14 +30,6 @@ constexpr size_t kLargestKept = 100;
 constexpr size_t kLargestBuffer = 201;
 
 QString decodeName(std::string_view bytes) { return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))); }
-
-QString trimmedRootPath(const QString& path)
-{
-    QString out = path;
-    while (out.size() > 1 && out.endsWith(QLatin1Char('/')))
-        out.chop(1);
-    return out;
-}
 
 QString lastComponent(const QString& path)
 {
@@ -336,7 +329,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     // The cancellation flag is not cleared here: a cancel() that came before
     // the scan must not be lost.
     const QDateTime startTime = QDateTime::currentDateTimeUtc();
-    const QString rootPath = trimmedRootPath(path);
+    const QString rootPath = normalizedRootPath(path);
 
     ScanProgress progress;
     progress.phase = ScanPhase::initializing;

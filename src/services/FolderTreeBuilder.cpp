@@ -2,6 +2,7 @@
 
 #include "model/FolderTreeError.h"
 #include "model/Formatting.h"
+#include "model/RootPath.h"
 #include "platform/DirectoryHandle.h"
 #include "platform/DirectoryListing.h"
 #include "platform/TreeWalker.h"
@@ -82,10 +83,7 @@ FolderTreeBuilder::FolderTreeBuilder(QString rootPath, QDateTime startTime,
 
 QString FolderTreeBuilder::nodePath(const QString& rootPath)
 {
-    QString path = rootPath;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
+    return normalizedRootPath(rootPath);
 }
 
 QString FolderTreeBuilder::rootName(const QString& rootPath)

@@ -3,51 +3,20 @@
 #include "services/FolderTreeBuilder.h"
 
 #include <QDateTime>
-#include <QThread>
-
-#include <mutex>
-
-// The only way a worker reaches the service: a pointer that the service's
-// destructor takes away, under a lock, before it waits for the workers.
-class FolderTreeService::Channel
-{
-public:
-    explicit Channel(FolderTreeService* service) : m_service(service) {}
-
-    // Queues `call` for the GUI thread; dropped once the channel is closed.
-    // Calls of one thread arrive in the order they were posted.
-    void post(std::function<void(FolderTreeService&)> call)
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_service)
-            return;
-        FolderTreeService* service = m_service;
-        QMetaObject::invokeMethod(
-            service, [service, call = std::move(call)] { call(*service); }, Qt::QueuedConnection);
-    }
-
-    void close()
-    {
-        std::lock_guard lock(m_mutex);
-        m_service = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    FolderTreeService* m_service;
-};
 
 struct FolderTreeService::Build {
-    quint64 generation = 0;
-    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    explicit Build(std::unique_ptr<Job> j) : job(std::move(j)) {}
+    quint64 generation() const { return job->generation(); }
+    bool isCancelled() const { return job->isCancelled(); }
+
     bool hasContext = false;
     QPointer<QObject> context;
     Completion completion;
-    std::unique_ptr<QThread> thread;
+    std::unique_ptr<Job> job;
 };
 
 FolderTreeService::FolderTreeService(QObject* parent)
-    : QObject(parent), m_channel(std::make_shared<Channel>(this))
+    : QObject(parent), m_channel(std::make_shared<Job::Channel>(this))
 {
 }
 
@@ -55,16 +24,16 @@ FolderTreeService::~FolderTreeService()
 {
     m_channel->close();
     for (const auto& build : m_builds)
-        build->cancelled->store(true);
+        build->job->cancel();
     for (const auto& build : m_builds)
-        build->thread->wait();
+        build->job->join();
 }
 
 void FolderTreeService::setCancelled(bool cancelled)
 {
     if (cancelled) {
         if (Build* build = current())
-            build->cancelled->store(true);
+            build->job->cancel();
     }
     if (m_isCancelled == cancelled)
         return;
@@ -88,7 +57,7 @@ void FolderTreeService::setIsBuilding(bool building)
 
 FolderTreeService::Build* FolderTreeService::current()
 {
-    if (m_builds.empty() || m_builds.back()->generation != m_generation || !m_builds.back()->completion)
+    if (m_builds.empty() || m_builds.back()->generation() != m_generation || !m_builds.back()->completion)
         return nullptr;
     return m_builds.back().get();
 }
@@ -98,13 +67,12 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
 {
     Q_UNUSED(folderCount);  // every count comes from the build's own walk
     for (const auto& build : m_builds) {
-        build->cancelled->store(true);
+        build->job->cancel();
         build->completion = nullptr;
     }
     reapFinished();
 
-    auto build = std::make_unique<Build>();
-    build->generation = ++m_generation;
+    auto build = std::make_unique<Build>(std::make_unique<Job>(++m_generation, m_channel));
     build->hasContext = context != nullptr;
     build->context = context;
     // A build without a completion is still the current one.
@@ -119,17 +87,17 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
     first.startTime = startTime;
     setProgress(first);
 
-    const quint64 generation = build->generation;
-    std::shared_ptr<Channel> channel = m_channel;
-    std::shared_ptr<std::atomic<bool>> cancelled = build->cancelled;
+    const quint64 generation = build->generation();
     StageHook stageHook = m_stageHook;
     const int threads = m_threads;
-    build->thread.reset(QThread::create([=] {
+    build->job->start([=](const Job::Context& job) {
+        const std::shared_ptr<std::atomic<bool>>& cancelled = job.cancelToken();
         FolderTreeBuilder::Hooks hooks;
         hooks.publish = [&](const FolderTreeProgress& progress) {
             if (cancelled->load())
                 return;
-            channel->post([generation, progress](FolderTreeService& s) { s.deliverProgress(generation, progress); });
+            job.postTo<FolderTreeService>(
+                [generation, progress](FolderTreeService& s) { s.deliverProgress(generation, progress); });
         };
         if (stageHook)
             hooks.stageStarted = [&](FolderTreeProgress::Phase phase) { stageHook(phase, *cancelled); };
@@ -144,13 +112,12 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
             // Out of memory or the like: reported as the root being out of reach.
             error = FolderTreeError::accessDenied(rootPath);
         }
-        channel->post([generation, tree = std::move(tree), error](FolderTreeService& s) mutable {
+        job.postTo<FolderTreeService>([generation, tree = std::move(tree), error](FolderTreeService& s) mutable {
             s.finishBuild(generation, std::move(tree), std::move(error));
         });
         if (stageHook)
             stageHook(FolderTreeProgress::Phase::complete, *cancelled);
-    }));
-    build->thread->start();
+    });
     m_builds.push_back(std::move(build));
     return generation;
 }
@@ -158,7 +125,7 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
 void FolderTreeService::deliverProgress(quint64 generation, const FolderTreeProgress& progress)
 {
     Build* build = current();
-    if (!build || build->generation != generation || build->cancelled->load())
+    if (!build || build->generation() != generation || build->isCancelled())
         return;
     setProgress(progress);
 }
@@ -167,13 +134,13 @@ void FolderTreeService::finishBuild(quint64 generation, std::shared_ptr<FolderIn
                                     std::optional<FolderTreeError> error)
 {
     Build* build = current();
-    if (!build || build->generation != generation) {
+    if (!build || build->generation() != generation) {
         reapFinished();
         return;
     }
     Outcome outcome;
     outcome.generation = generation;
-    if (build->cancelled->load())
+    if (build->isCancelled())
         outcome.error = FolderTreeError::cancelled();
     else if (error)
         outcome.error = std::move(error);
@@ -194,9 +161,9 @@ void FolderTreeService::reapFinished()
     // A worker is done once it has posted its end; the wait is only for the
     // thread to return from its function.
     std::erase_if(m_builds, [](const std::unique_ptr<Build>& build) {
-        if (build->completion || !build->thread->isFinished())
+        if (build->completion || !build->job->isDone())
             return false;
-        build->thread->wait();
+        build->job->join();
         return true;
     });
 }

@@ -3,6 +3,7 @@
 #include "model/FolderInfo.h"
 #include "model/FolderTreeError.h"
 #include "model/FolderTreeProgress.h"
+#include "services/Job.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,17 +14,15 @@
 #include <optional>
 #include <vector>
 
-class QThread;
-
 // Builds the folder tree of a scanned folder on request, off the GUI thread.
 // One per dashboard. Observable: `progress` signals on every write, the two
 // flags only when they change; every write happens on the GUI thread.
 //
-// Each build has its own cancellation token and generation. Starting a build
-// supersedes the running one: from then on the old build publishes nothing
-// and its completion is never called. Destroying the service cancels every
-// build and waits for its worker; workers reach the service only through a
-// shared channel that the destructor closes first.
+// Each build is a Job, with its own cancellation token and generation.
+// Starting a build supersedes the running one: from then on the old build
+// publishes nothing and its completion is never called. Destroying the
+// service cancels every build and waits for its worker; workers reach the
+// service only through the jobs' channel, which the destructor closes first.
 class FolderTreeService : public QObject
 {
     Q_OBJECT
@@ -74,7 +73,6 @@ signals:
     void isCancelledChanged();
 
 private:
-    class Channel;
     struct Build;
 
     void setProgress(std::optional<FolderTreeProgress> progress);
@@ -90,6 +88,6 @@ private:
     quint64 m_generation = 0;
     int m_threads = 0;
     StageHook m_stageHook;
-    std::shared_ptr<Channel> m_channel;
+    std::shared_ptr<Job::Channel> m_channel;
     std::vector<std::unique_ptr<Build>> m_builds;
 };

@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "model/RootPath.h"
 #include "model/ScanError.h"
 #include "services/FileSystemScanner.h"
 #include "services/PersistenceService.h"
@@ -21,7 +22,8 @@ std::shared_ptr<Scanner> makeFileSystemScanner()
 AppState::AppState(QObject* parent) : AppState(Dependencies{}, parent) {}
 
 AppState::AppState(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_pollTimer(new QTimer(this))
+    : QObject(parent), m_deps(std::move(dependencies)), m_channel(std::make_shared<Job::Channel>(this)),
+      m_pollTimer(new QTimer(this))
 {
     if (!m_deps.makeScanner)
         m_deps.makeScanner = makeFileSystemScanner;
@@ -33,9 +35,11 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
 
 AppState::~AppState()
 {
-    // Quitting during a scan: stop every worker and wait for it, so no scanner
-    // runs on into a destroyed state. Their queued outcomes die with this object.
+    // Quitting during a scan: close the way back, then stop every worker and
+    // wait for it, so no scanner runs on into a destroyed state. Outcomes
+    // already queued are dropped when they arrive, or die with this object.
     m_pollTimer->stop();
+    m_channel->close();
     for (const auto& task : m_liveTasks)
         task->cancel();
     for (const auto& task : m_liveTasks)
@@ -142,10 +146,8 @@ void AppState::startScan(const QUrl& url)
     setIsScanning(true);
     setScanProgress(std::nullopt);
 
-    QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    auto task = std::make_shared<ScanTask>(++m_scanGeneration, path);
+    const QString path = normalizedRootPath(url.isLocalFile() ? url.toLocalFile() : url.path());
+    auto task = std::make_shared<ScanTask>(++m_scanGeneration, path, m_channel);
     setCurrentScanTask(task);
     // The task runs once control is back in the event loop.
     QMetaObject::invokeMethod(this, [this, weak = std::weak_ptr<ScanTask>(task)] {
@@ -163,9 +165,9 @@ void AppState::runScan(const std::shared_ptr<ScanTask>& task)
     std::shared_ptr<Scanner> scanner = m_deps.makeScanner();
     setCurrentScanner(scanner);
     m_liveTasks.push_back(task);
-    task->start(scanner, this, [this, weak = std::weak_ptr<ScanTask>(task)](ScanTask::Outcome outcome) {
+    task->start(scanner, [weak = std::weak_ptr<ScanTask>(task)](QObject& receiver, ScanTask::Outcome outcome) {
         if (auto t = weak.lock())
-            finishScan(t, std::move(outcome));
+            static_cast<AppState&>(receiver).finishScan(t, std::move(outcome));
     });
 
     m_polledScanner = scanner;
@@ -234,6 +236,14 @@ void AppState::cancelScan()
     stopPolling();
     setIsScanning(false);
     setCurrentView(AppView::landing);
+}
+
+void AppState::openResult(const AnalysisResult& result)
+{
+    // The copy is made before anything is told: `result` may belong to a
+    // screen that rebuilds itself when the result on show changes.
+    setCurrentResult(result);
+    setCurrentView(AppView::dashboard);
 }
 
 void AppState::deleteResult(const AnalysisResult& result)

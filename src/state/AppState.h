@@ -79,6 +79,8 @@ public:
     void cancelScan();
     // Removes a stored result's file and every history entry with its id.
     void deleteResult(const AnalysisResult& result);
+    // Shows a stored result on the dashboard: the result becomes the one on show.
+    void openResult(const AnalysisResult& result);
 
 signals:
     void currentViewChanged();
@@ -119,6 +121,8 @@ private:
 
     // The generation of the latest startScan; a task of an older one is superseded.
     quint64 m_scanGeneration = 0;
+    // How the tasks' workers reach this object; closed first at destruction.
+    std::shared_ptr<Job::Channel> m_channel;
     // Every task whose worker may still run, joined at destruction.
     std::vector<std::shared_ptr<ScanTask>> m_liveTasks;
     // The poll of the current scan's scanner, on the GUI thread.

@@ -3,32 +3,26 @@
 #include "model/ScanError.h"
 #include "services/Scanner.h"
 
-#include <QMetaObject>
-#include <QObject>
-
-ScanTask::ScanTask(quint64 generation, QString path) : m_generation(generation), m_path(std::move(path)) {}
-
-ScanTask::~ScanTask()
+ScanTask::ScanTask(quint64 generation, QString path, std::shared_ptr<Job::Channel> channel)
+    : m_path(std::move(path)), m_job(generation, std::move(channel))
 {
-    cancel();
-    join();
 }
 
 void ScanTask::cancel()
 {
-    m_shared->cancelled.store(true);
+    m_job.cancel();
     if (m_scanner)
         m_scanner->cancel();
 }
 
-void ScanTask::start(std::shared_ptr<Scanner> scanner, QObject* context, Completion completion)
+void ScanTask::start(std::shared_ptr<Scanner> scanner, Completion completion)
 {
     m_scanner = std::move(scanner);
-    m_worker = std::thread([shared = m_shared, scanner = m_scanner, path = m_path,
-                            context, completion = std::move(completion)]() mutable {
+    m_job.start([scanner = m_scanner, path = m_path, finished = m_finished,
+                 completion = std::move(completion)](const Job::Context& context) {
         Outcome outcome;
         try {
-            if (shared->cancelled.load())
+            if (context.isCancelled())
                 throw ScanError::cancelled();
             outcome.result = scanner->scan(path);
         } catch (const Error& e) {
@@ -38,19 +32,9 @@ void ScanTask::start(std::shared_ptr<Scanner> scanner, QObject* context, Complet
         } catch (...) {
             outcome.error = Error(QStringLiteral("Unknown error"));
         }
-        // The context's owner joins this worker before the context dies, so it
-        // is alive here; once destroyed it drops the call with its pending events.
-        QMetaObject::invokeMethod(
-            context, [shared, completion = std::move(completion), outcome = std::move(outcome)]() mutable {
-                shared->finished.store(true);
-                completion(std::move(outcome));
-            },
-            Qt::QueuedConnection);
+        context.post([finished, completion, outcome = std::move(outcome)](QObject& receiver) mutable {
+            finished->store(true);
+            completion(receiver, std::move(outcome));
+        });
     });
-}
-
-void ScanTask::join()
-{
-    if (m_worker.joinable())
-        m_worker.join();
 }

@@ -2,6 +2,7 @@
 #include "model/JsonReader.h"
 #include "model/ResultJson.h"
 
+#include "support/ResultComparison.h"
 #include "support/SampleResult.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <limits>
 
+using testsupport::expectSameFolder;
+using testsupport::expectSameResult;
 using testsupport::sampleResult;
 using testsupport::sampleTree;
 
@@ -31,50 +34,6 @@ QString decodeError(const QByteArray& text)
     } catch (const Error& e) {
         return e.description();
     }
-}
-
-void expectSameFolder(const FolderInfo& a, const FolderInfo& b)
-{
-    EXPECT_EQ(a.id, b.id);
-    EXPECT_EQ(a.path, b.path);
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.totalSize, b.totalSize);
-    EXPECT_EQ(a.fileCount, b.fileCount);
-    EXPECT_EQ(a.depth, b.depth);
-    EXPECT_EQ(a.color, b.color);
-    ASSERT_EQ(a.childFolders.size(), b.childFolders.size());
-    for (size_t i = 0; i < a.childFolders.size(); ++i)
-        expectSameFolder(a.childFolders[i], b.childFolders[i]);
-}
-
-void expectSameResult(const AnalysisResult& a, const AnalysisResult& b)
-{
-    EXPECT_EQ(a.id, b.id);
-    EXPECT_EQ(a.scanDate, b.scanDate);
-    EXPECT_EQ(a.rootPath, b.rootPath);
-    EXPECT_EQ(a.rootName, b.rootName);
-    EXPECT_EQ(a.totalSize, b.totalSize);
-    EXPECT_EQ(a.fileCount, b.fileCount);
-    EXPECT_EQ(a.folderCount, b.folderCount);
-    EXPECT_EQ(a.maxDepth, b.maxDepth);
-    EXPECT_EQ(a.scanDuration, b.scanDuration);
-    EXPECT_EQ(a.categoryBreakdown, b.categoryBreakdown);
-    EXPECT_EQ(a.largestFiles, b.largestFiles);
-    EXPECT_EQ(a.depthDistribution, b.depthDistribution);
-    EXPECT_EQ(a.extensionStats, b.extensionStats);
-    ASSERT_EQ(a.insights.size(), b.insights.size());
-    for (size_t i = 0; i < a.insights.size(); ++i) {
-        EXPECT_EQ(a.insights[i].id, b.insights[i].id);
-        EXPECT_EQ(a.insights[i].type, b.insights[i].type);
-        EXPECT_EQ(a.insights[i].title, b.insights[i].title);
-        EXPECT_EQ(a.insights[i].description, b.insights[i].description);
-        EXPECT_EQ(a.insights[i].affectedSize, b.insights[i].affectedSize);
-        EXPECT_EQ(a.insights[i].affectedCount, b.insights[i].affectedCount);
-        EXPECT_EQ(a.insights[i].paths, b.insights[i].paths);
-    }
-    ASSERT_EQ(a.folderTree.has_value(), b.folderTree.has_value());
-    if (a.folderTree)
-        expectSameFolder(*a.folderTree, *b.folderTree);
 }
 
 // Walks every object of the text and checks that its member names ascend.

@@ -3,6 +3,7 @@
 #include "model/FileCategory.h"
 #include "model/Dates.h"
 #include "model/ScanError.h"
+#include "support/ResultComparison.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -27,6 +28,9 @@
 #include <vector>
 
 namespace {
+
+using testsupport::expectSameResult;
+using testsupport::Identity;
 
 QString text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
@@ -98,46 +102,6 @@ std::vector<QString> largestNames(const AnalysisResult& r)
     for (const FileInfo& f : r.largestFiles)
         out.push_back(f.name);
     return out;
-}
-
-// Every field but the random identifiers (and the timings).
-void expectSameResult(const AnalysisResult& a, const AnalysisResult& b)
-{
-    EXPECT_EQ(a.rootPath, b.rootPath);
-    EXPECT_EQ(a.rootName, b.rootName);
-    EXPECT_EQ(a.totalSize, b.totalSize);
-    EXPECT_EQ(a.fileCount, b.fileCount);
-    EXPECT_EQ(a.folderCount, b.folderCount);
-    EXPECT_EQ(a.maxDepth, b.maxDepth);
-    ASSERT_EQ(a.categoryBreakdown.size(), b.categoryBreakdown.size());
-    for (size_t i = 0; i < a.categoryBreakdown.size(); ++i) {
-        EXPECT_EQ(a.categoryBreakdown[i].category, b.categoryBreakdown[i].category);
-        EXPECT_EQ(a.categoryBreakdown[i].fileCount, b.categoryBreakdown[i].fileCount);
-        EXPECT_EQ(a.categoryBreakdown[i].totalSize, b.categoryBreakdown[i].totalSize);
-        EXPECT_EQ(a.categoryBreakdown[i].extensions, b.categoryBreakdown[i].extensions);
-    }
-    ASSERT_EQ(a.largestFiles.size(), b.largestFiles.size());
-    for (size_t i = 0; i < a.largestFiles.size(); ++i) {
-        FileInfo x = a.largestFiles[i];
-        x.id = b.largestFiles[i].id;
-        EXPECT_EQ(x, b.largestFiles[i]) << i << " " << x.path.toStdString();
-    }
-    EXPECT_EQ(a.depthDistribution, b.depthDistribution);
-    ASSERT_EQ(a.extensionStats.size(), b.extensionStats.size());
-    for (auto i = a.extensionStats.begin(), j = b.extensionStats.begin(); i != a.extensionStats.end(); ++i, ++j) {
-        EXPECT_EQ(i->first, j->first);
-        EXPECT_EQ(i->second.ext, j->second.ext);
-        EXPECT_EQ(i->second.category, j->second.category);
-        EXPECT_EQ(i->second.fileCount, j->second.fileCount);
-        EXPECT_EQ(i->second.totalSize, j->second.totalSize);
-    }
-    ASSERT_EQ(a.insights.size(), b.insights.size());
-    for (size_t i = 0; i < a.insights.size(); ++i) {
-        EXPECT_EQ(a.insights[i].type, b.insights[i].type);
-        EXPECT_EQ(a.insights[i].description, b.insights[i].description);
-        EXPECT_EQ(a.insights[i].affectedSize, b.insights[i].affectedSize);
-        EXPECT_EQ(a.insights[i].affectedCount, b.insights[i].affectedCount);
-    }
 }
 
 struct Expected {
@@ -341,8 +305,8 @@ TEST(FileSystemScanner, AwkwardTrees)
             EXPECT_TRUE(r.insights.empty());
         }
         // One thread and several give the same result.
-        expectSameResult(scanWith(tree.root(), 1), r);
-        expectSameResult(scanWith(tree.root(), 7), r);
+        expectSameResult(scanWith(tree.root(), 1), r, Identity::ignored);
+        expectSameResult(scanWith(tree.root(), 7), r, Identity::ignored);
     }
 }
 
@@ -495,7 +459,7 @@ TEST(FileSystemScanner, SeveralThreadsGiveTheSingleThreadedResult)
     EXPECT_EQ(single.largestFiles.size(), 100u);
     for (int threads : {2, 8, 16}) {
         SCOPED_TRACE(threads);
-        expectSameResult(scanWith(tree.root(), threads), single);
+        expectSameResult(scanWith(tree.root(), threads), single, Identity::ignored);
     }
 }
 

@@ -510,6 +510,34 @@ TEST_F(AppStateTest, StoredResultsLoadNewestFirstWithNothingOnShow)
     EXPECT_FALSE(s.error());
 }
 
+TEST_F(AppStateTest, OpeningAStoredResultShowsACopyOnTheDashboard)
+{
+    AnalysisResult older = namedResult(QStringLiteral("older"));
+    older.scanDate = QDateTime::currentDateTimeUtc().addDays(-3);
+    store->save(older);
+    store->save(namedResult(QStringLiteral("newer")));
+    AppState& s = makeState();
+    ASSERT_EQ(s.scanHistory().size(), 2u);
+    QSignalSpy resultSpy(&s, &AppState::currentResultChanged);
+    QSignalSpy viewSpy(&s, &AppState::currentViewChanged);
+
+    // Opened straight from the history entry, as the screens do.
+    s.openResult(s.scanHistory()[1]);
+    ASSERT_TRUE(s.currentResult());
+    EXPECT_EQ(s.currentResult()->id, older.id);
+    EXPECT_EQ(s.currentView(), AppView::dashboard);
+    EXPECT_EQ(resultSpy.count(), 1);
+    EXPECT_EQ(viewSpy.count(), 1);
+
+    // The one on show opened again: still shown, readers told again.
+    s.openResult(*s.currentResult());
+    EXPECT_EQ(s.currentResult()->id, older.id);
+    EXPECT_EQ(resultSpy.count(), 2);
+    EXPECT_EQ(viewSpy.count(), 1);
+    EXPECT_EQ(s.scanHistory().size(), 2u);
+    EXPECT_FALSE(s.error());
+}
+
 TEST_F(AppStateTest, AnUnreadableHistoryFolderLeavesAnEmptyHistoryAndTheLoadAlert)
 {
     const QString blocker = dir.path() + QStringLiteral("/blocker");

@@ -1,0 +1,9 @@
+#include "model/RootPath.h"
+
+QString normalizedRootPath(const QString& path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    return path.left(end);
+}

@@ -1,0 +1,109 @@
+// The job under the scan and the folder-tree build: posts reach the receiver
+// in order on its thread, nothing gets through a closed channel, and a job
+// destroyed mid-work cancels and joins its worker.
+#include "services/Job.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Drains whatever is queued for the GUI thread.
+void drain()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+struct Receiver : QObject {
+    std::vector<int> seen;
+    bool onGuiThread = true;
+};
+
+TEST(Job, PostsArriveInOrderOnTheReceiversThread)
+{
+    Receiver receiver;
+    auto channel = std::make_shared<Job::Channel>(&receiver);
+    Job job(7, channel);
+    EXPECT_FALSE(job.hasStarted());
+    quint64 seenGeneration = 0;
+    job.start([&seenGeneration](const Job::Context& context) {
+        seenGeneration = context.generation();
+        for (int i = 0; i < 100; ++i) {
+            context.postTo<Receiver>([i](Receiver& r) {
+                r.onGuiThread = r.onGuiThread && QThread::currentThread() == qApp->thread();
+                r.seen.push_back(i);
+            });
+        }
+    });
+    EXPECT_TRUE(job.hasStarted());
+    job.join();
+    EXPECT_TRUE(job.isDone());
+    EXPECT_TRUE(receiver.seen.empty());  // queued, not yet delivered
+    drain();
+    ASSERT_EQ(receiver.seen.size(), 100u);
+    EXPECT_EQ(seenGeneration, 7u);
+    EXPECT_EQ(job.generation(), 7u);
+    EXPECT_TRUE(receiver.onGuiThread);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(receiver.seen[i], i);
+    EXPECT_FALSE(job.isCancelled());
+}
+
+TEST(Job, NothingGetsThroughAClosedChannel)
+{
+    Receiver receiver;
+    auto channel = std::make_shared<Job::Channel>(&receiver);
+    std::latch queued(1);
+    std::latch closed(1);
+    Job job(1, channel);
+    job.start([&](const Job::Context& context) {
+        context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(1); });  // queued, not yet delivered
+        queued.count_down();
+        closed.wait();
+        context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(2); });  // never queued
+    });
+    queued.wait();
+    channel->close();
+    EXPECT_FALSE(channel->isOpen());
+    closed.count_down();
+    job.join();
+    drain();
+    EXPECT_TRUE(receiver.seen.empty());
+}
+
+TEST(Job, DestroyedMidWorkCancelsAndJoins)
+{
+    Receiver receiver;
+    auto channel = std::make_shared<Job::Channel>(&receiver);
+    std::latch running(1);
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> returned{false};
+    auto job = std::make_unique<Job>(3, channel);
+    const std::shared_ptr<std::atomic<bool>> token = job->cancelToken();
+    job->start([&](const Job::Context& context) {
+        running.count_down();
+        while (!context.isCancelled())
+            std::this_thread::yield();
+        sawCancel = true;
+        context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(3); });
+        returned = true;
+    });
+    running.wait();
+    // The owner's order: close the channel, then cancel and join.
+    channel->close();
+    job.reset();
+    EXPECT_TRUE(sawCancel.load());
+    EXPECT_TRUE(returned.load());
+    EXPECT_TRUE(token->load());
+    drain();
+    EXPECT_TRUE(receiver.seen.empty());
+}
+
+}  // namespace
