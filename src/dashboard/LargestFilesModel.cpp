@@ -216,10 +216,6 @@ QVariant LargestFilesModel::data(const QModelIndex& index, int role) const
         break;
     case folderRole: return displaySafe(containingFolder(f.path));
     case categoryRole: return int(f.category);
-    case Qt::ToolTipRole:
-        if (column == nameColumn)
-            return displaySafe(f.path);
-        break;
     case Qt::FontRole:
         switch (column) {
         case sizeColumn: return m_sizeFont;

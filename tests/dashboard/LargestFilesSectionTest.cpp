@@ -222,6 +222,17 @@ TEST(LargestFilesSection, CellTexts)
               QStringLiteral("3 days ago"));
 }
 
+TEST(LargestFilesSection, StoredNamesAreShownAsPlainSafeText)
+{
+    FileInfo f = file(QStringLiteral("/d/x"), 5);
+    f.name = QStringLiteral("<b>bold</b>\nline");
+    Card c({f});
+    const LargestFilesModel& m = c.section.model();
+    EXPECT_EQ(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::DisplayRole).toString(),
+              QStringLiteral("<b>bold</b>\\nline"));
+    EXPECT_FALSE(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::ToolTipRole).isValid());
+}
+
 TEST(LargestFilesSection, AnEmptyListShowsNoRowsAndNoButton)
 {
     Card c(std::vector<FileInfo>{});
