@@ -35,7 +35,7 @@ QString TreeMapCell::accessibleValue() const
            + QStringLiteral(" percent");
 }
 
-void TreeMapCell::paint(QPainter& p, qreal hover, const QPointF& areaCentre) const
+void TreeMapCell::paint(QPainter& p, qreal hover, qreal selection, const QPointF& areaCentre) const
 {
     const QColor color = Theme::color(colorName(stat.category));
     p.save();
@@ -49,13 +49,13 @@ void TreeMapCell::paint(QPainter& p, qreal hover, const QPointF& areaCentre) con
     QPainterPath path;
     path.addRoundedRect(tile, Theme::kBarRadius, Theme::kBarRadius);
     p.fillPath(path, Theme::withAlpha(color, 0.7 + 0.2 * hover));
-    if (isSelected) {
+    if (selection > 0) {
         // The border lies inside the tile's edge.
         QPainterPath inner;
         const QRectF in = tile.adjusted(1.5, 1.5, -1.5, -1.5);
         if (in.width() > 0 && in.height() > 0) {
             inner.addRoundedRect(in, std::max(0.0, Theme::kBarRadius - 1.5), std::max(0.0, Theme::kBarRadius - 1.5));
-            p.setPen(QPen(Qt::white, 3));
+            p.setPen(QPen(Theme::withAlpha(Qt::white, selection), 3));
             p.setBrush(Qt::NoBrush);
             p.drawPath(inner);
         }

@@ -30,5 +30,6 @@ struct TreeMapCell {
 
     // Draws the tile. `hover` runs from 0 (resting) to 1 (hovered): the fill
     // goes from 70 % to 90 % and the tile grows by 2 % about `areaCentre`.
-    void paint(QPainter& painter, qreal hover, const QPointF& areaCentre) const;
+    // `selection` is the opacity of the selection border.
+    void paint(QPainter& painter, qreal hover, qreal selection, const QPointF& areaCentre) const;
 };

@@ -21,6 +21,7 @@
 namespace {
 constexpr int kMinAreaHeight = 300;
 constexpr int kHoverMs = 150;
+constexpr int kSelectionMs = 200;
 
 // The detail line's rounded background: the secondary colour at 10 %.
 class DetailBox : public QWidget
@@ -77,7 +78,8 @@ protected:
         p.setClipPath(clip);
         const QPointF centre = QRectF(rect()).center();
         for (const TreeMapCell& cell : m_card.m_cells)
-            cell.paint(p, m_card.hoverProgress(cell.stat.category), centre);
+            cell.paint(p, m_card.hoverProgress(cell.stat.category), m_card.m_selectionFades.of(cell.stat.category),
+                       centre);
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -151,6 +153,9 @@ TreeMapView::TreeMapView(CategorySelection& selection, QWidget* parent)
     contentLayout()->addWidget(m_detail, 0, Qt::AlignLeft);
 
     connect(&m_selection, &CategorySelection::changed, this, &TreeMapView::selectionChanged);
+    m_shownSelection = m_selection.selected();
+    if (m_shownSelection)
+        m_selectionFades.progress[*m_shownSelection] = 1.0;
     syncColors();
 }
 
@@ -182,6 +187,12 @@ void TreeMapView::relayout()
 void TreeMapView::selectionChanged()
 {
     const std::optional<FileCategory>& selected = m_selection.selected();
+    // The border fades out on the tile that loses the selection and in on the one that gains it.
+    if (m_shownSelection)
+        animate(m_selectionFades, *m_shownSelection, 0.0, kSelectionMs, QEasingCurve::InOutQuad);
+    if (selected)
+        animate(m_selectionFades, *selected, 1.0, kSelectionMs, QEasingCurve::InOutQuad);
+    m_shownSelection = selected;
     for (TreeMapCell& cell : m_cells)
         cell.isSelected = selected == cell.stat.category;
     m_area->update();
@@ -202,31 +213,36 @@ void TreeMapView::setHoveredCategory(std::optional<FileCategory> category)
     m_area->update();
 }
 
-qreal TreeMapView::hoverProgress(FileCategory category) const
+qreal TreeMapView::Fades::of(FileCategory category) const
 {
-    const auto it = m_hoverProgress.find(category);
-    return it == m_hoverProgress.end() ? 0.0 : it->second;
+    const auto it = progress.find(category);
+    return it == progress.end() ? 0.0 : it->second;
 }
 
 void TreeMapView::animateHover(FileCategory category, bool on)
 {
-    const qreal target = on ? 1.0 : 0.0;
+    animate(m_hoverFades, category, on ? 1.0 : 0.0, kHoverMs, QEasingCurve::OutQuad);
+}
+
+void TreeMapView::animate(Fades& fades, FileCategory category, qreal target, int ms, QEasingCurve::Type curve)
+{
     if (!AnimationSwitch::enabled()) {
-        m_hoverProgress[category] = target;
+        fades.progress[category] = target;
+        m_area->update();
         return;
     }
-    QVariantAnimation*& animation = m_hoverAnimations[category];
+    QVariantAnimation*& animation = fades.animations[category];
     if (!animation) {
         animation = new QVariantAnimation(this);
-        animation->setEasingCurve(QEasingCurve::OutQuad);
-        connect(animation, &QVariantAnimation::valueChanged, this, [this, category](const QVariant& v) {
-            m_hoverProgress[category] = v.toReal();
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, &fades, category](const QVariant& v) {
+            fades.progress[category] = v.toReal();
             m_area->update();
         });
     }
     animation->stop();
-    animation->setDuration(AnimationSwitch::duration(kHoverMs));
-    animation->setStartValue(hoverProgress(category));
+    animation->setEasingCurve(curve);
+    animation->setDuration(AnimationSwitch::duration(ms));
+    animation->setStartValue(fades.of(category));
     animation->setEndValue(target);
     animation->start();
 }

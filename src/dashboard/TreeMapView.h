@@ -4,6 +4,8 @@
 #include "model/CategoryStats.h"
 #include "ui/CardFrame.h"
 
+#include <QEasingCurve>
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -45,8 +47,15 @@ private:
     void relayout();
     void refreshDetail();
     void selectionChanged();
-    qreal hoverProgress(FileCategory category) const;
+    // How far a tile's hover (fill and scale) and selection border have come in, 0 to 1.
+    struct Fades {
+        std::map<FileCategory, qreal> progress;
+        std::map<FileCategory, QVariantAnimation*> animations;
+        qreal of(FileCategory category) const;
+    };
+    qreal hoverProgress(FileCategory category) const { return m_hoverFades.of(category); }
     void animateHover(FileCategory category, bool on);
+    void animate(Fades& fades, FileCategory category, qreal target, int ms, QEasingCurve::Type curve);
     void syncColors();
     void changeEvent(QEvent* event) override;
 
@@ -55,8 +64,9 @@ private:
     qint64 m_totalSize = 0;
     std::vector<TreeMapCell> m_cells;
     std::optional<FileCategory> m_hovered;
-    std::map<FileCategory, qreal> m_hoverProgress;
-    std::map<FileCategory, QVariantAnimation*> m_hoverAnimations;
+    Fades m_hoverFades;
+    Fades m_selectionFades;
+    std::optional<FileCategory> m_shownSelection;
     QLabel* m_hint;
     QWidget* m_area;
     QWidget* m_detail;
