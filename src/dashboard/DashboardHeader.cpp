@@ -24,7 +24,7 @@ QLabel* bullet(QWidget* parent)
 }  // namespace
 
 DashboardHeader::DashboardHeader(QWidget* parent)
-    : CardFrame(parent), m_folder(new SymbolLabel(QStringLiteral("folder.fill"))), m_name(new QLabel),
+    : CardFrame(parent), m_folder(new SymbolLabel(QStringLiteral("folder.fill"))), m_name(new ElidingLabel(QString(), Qt::ElideRight)),
       m_path(new SymbolTextLabel(QStringLiteral("location"))), m_firstBullet(bullet(nullptr)),
       m_date(new SymbolTextLabel(QStringLiteral("clock"))), m_secondBullet(bullet(nullptr)),
       m_duration(new QLabel), m_rescan(new QPushButton(QStringLiteral("Rescan")))
@@ -44,7 +44,7 @@ DashboardHeader::DashboardHeader(QWidget* parent)
     titleRow->setSpacing(12);
     m_folder->setFont(Theme::font(Theme::TextStyle::title));
     m_name->setObjectName(QStringLiteral("dashboardName"));
-    m_name->setTextFormat(Qt::PlainText);
+    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_name->setFont(Theme::font(Theme::TextStyle::title, QFont::Bold));
     titleRow->addWidget(m_folder, 0, Qt::AlignVCenter);
     titleRow->addWidget(m_name, 1, Qt::AlignVCenter);
@@ -79,13 +79,13 @@ DashboardHeader::DashboardHeader(QWidget* parent)
 
 void DashboardHeader::setResult(const AnalysisResult& result)
 {
-    m_name->setText(displaySafe(result.rootName));
+    m_name->setText(result.rootName);
     m_path->setText(result.rootPath);
     m_date->setText(mediumDateShortTimeText(result.scanDate));
     m_duration->setText(QStringLiteral("Scanned in ") + result.formattedDuration());
 }
 
-QString DashboardHeader::nameText() const { return m_name->text(); }
+QString DashboardHeader::nameText() const { return m_name->displayedText(); }
 QString DashboardHeader::pathText() const { return m_path->text(); }
 QString DashboardHeader::dateText() const { return m_date->text(); }
 QString DashboardHeader::durationText() const { return m_duration->text(); }

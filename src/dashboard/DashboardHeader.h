@@ -36,7 +36,7 @@ private:
     void syncColors();
 
     SymbolLabel* m_folder;
-    QLabel* m_name;
+    ElidingLabel* m_name;
     SymbolTextLabel* m_path;
     QLabel* m_firstBullet;
     SymbolTextLabel* m_date;
