@@ -1,4 +1,8 @@
 #include "support/ShellHarness.h"
+#include "support/FakeSaveLocationPicker.h"
+
+#include "app/ErrorAlert.h"
+#include "dashboard/ExportSheet.h"
 
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
@@ -6,7 +10,9 @@
 #include "dashboard/DashboardView.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,6 +71,30 @@ TEST(WindowToolbar, TheOldScreensActionsGoBeforeTheScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dashboard);
     EXPECT_TRUE(window.toolbar()->screenActions().isEmpty());
+}
+
+TEST(WindowToolbar, ExportFromTheToolbarReportsAFailureInTheWindowsAlert)
+{
+    ShellHarness harness;
+    MainWindow window(harness.state(), std::make_unique<FakeFolderPicker>(std::make_shared<FakeFolderPicker::Log>()));
+    auto picker = std::make_unique<FakeSaveLocationPicker>();
+    FakeSaveLocationPicker* answers = picker.get();
+    window.contentView()->setSaveLocationPicker(std::move(picker));
+    window.show();
+    harness.state().setCurrentResult(resultAt(QStringLiteral("/nonexistent/Projects"), 10));
+    harness.state().setCurrentView(AppView::dashboard);
+
+    window.toolbar()->screenActions().front()->trigger();  // "Export"
+    auto* dashboard = qobject_cast<DashboardView*>(window.contentView()->detailView());
+    ASSERT_TRUE(dashboard && dashboard->exportSheet());
+    QTest::mouseClick(dashboard->exportSheet()->exportButton(), Qt::LeftButton);
+    ASSERT_EQ(answers->requests.size(), 1u);
+    EXPECT_EQ(answers->requests.front().proposedName, QStringLiteral("analysis_Projects.json"));
+    answers->answer(QStringLiteral("/nonexistent/folder/analysis_Projects.json"));
+
+    ASSERT_TRUE(window.contentView()->errorAlert().box());
+    EXPECT_TRUE(window.contentView()->errorAlert().box()->text().startsWith(QStringLiteral("Export failed: ")));
+    EXPECT_TRUE(dashboard->exportSheet());  // the sheet stays for another try
 }
 
 }  // namespace
