@@ -1,6 +1,7 @@
 #include "dashboard/LargestFilesSection.h"
 
 #include "dashboard/LargestFilesDelegate.h"
+#include "ui/AnimationSwitch.h"
 #include "ui/FileActions.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
@@ -19,9 +20,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 constexpr int kRowHeight = 40;
+constexpr int kFoldMs = 200;
 
 // The search row's rounded field: the secondary colour at 10 %.
 class SearchBox : public QWidget
@@ -113,7 +116,13 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
         restoreSelection();
     });
     connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
-    column->addWidget(m_searchRow);
+    // The search row and the table fold away together.
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    column->addWidget(m_body);
+    body->addWidget(m_searchRow);
 
     // Table.
     m_table->setObjectName(QStringLiteral("largestFilesTable"));
@@ -157,7 +166,7 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     auto* tableInset = new QVBoxLayout;
     tableInset->setContentsMargins(8, 0, 8, 8);
     tableInset->addWidget(m_table);
-    column->addLayout(tableInset);
+    body->addLayout(tableInset);
 
     m_menu = nullptr;
     refreshHeader();
@@ -186,9 +195,31 @@ void LargestFilesSection::setSelection(const QSet<QUuid>& ids)
 void LargestFilesSection::toggleExpanded()
 {
     m_isExpanded = !m_isExpanded;
-    m_searchRow->setVisible(m_isExpanded);
-    m_table->setVisible(m_isExpanded);
     refreshHeader();
+    if (m_fold)
+        m_fold->stop();
+    m_body->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!AnimationSwitch::enabled()) {
+        m_body->setVisible(m_isExpanded);
+        return;
+    }
+    const int full = m_body->sizeHint().height();
+    if (!m_fold) {
+        m_fold = new QVariantAnimation(this);
+        m_fold->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_fold, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& v) { m_body->setMaximumHeight(v.toInt()); });
+        connect(m_fold, &QVariantAnimation::finished, this, [this] {
+            m_body->setMaximumHeight(QWIDGETSIZE_MAX);
+            m_body->setVisible(m_isExpanded);
+        });
+    }
+    m_fold->setDuration(AnimationSwitch::duration(kFoldMs));
+    m_fold->setStartValue(m_isExpanded ? 0 : m_body->height());
+    m_fold->setEndValue(m_isExpanded ? full : 0);
+    m_body->setMaximumHeight(m_isExpanded ? 0 : m_body->height());
+    m_body->show();
+    m_fold->start();
 }
 
 void LargestFilesSection::headerClicked(int column)

@@ -13,6 +13,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class QVariantAnimation;
 class SymbolLabel;
 
 // The dashboard's card of the largest files: a collapsible header with the
@@ -78,6 +79,8 @@ private:
     QLabel* m_title;
     QLabel* m_count;
     QPushButton* m_reveal;
+    QWidget* m_body = nullptr;
+    QVariantAnimation* m_fold = nullptr;
     QWidget* m_searchRow;
     SymbolLabel* m_glass;
     QLineEdit* m_search;
