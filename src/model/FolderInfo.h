@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FolderPath.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QUuid>
@@ -9,12 +11,13 @@
 #include <optional>
 #include <vector>
 
-// One node of the folder tree. Equal and hashed by path alone.
+// One node of the folder tree. Equal and hashed by path alone. A node's path
+// shares its parent's (FolderPath), so a deep tree costs no more than a wide one.
 struct FolderInfo {
     enum class FolderColor { blue, green, teal, orange, pink, purple, red, yellow, brown, indigo, mint, cyan };
 
     QUuid id = QUuid::createUuid();
-    QString path{};
+    FolderPath path{};
     QString name{};
     qint64 totalSize = 0;
     qint64 fileCount = 0;

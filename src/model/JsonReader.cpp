@@ -76,9 +76,13 @@ JsonReader::Kind JsonReader::peek()
     case '"':
         return Kind::string;
     case 't':
+        checkWord("true");
+        return Kind::boolean;
     case 'f':
+        checkWord("false");
         return Kind::boolean;
     case 'n':
+        checkWord("null");
         return Kind::null;
     case '-':
     case '0':
@@ -94,6 +98,18 @@ JsonReader::Kind JsonReader::peek()
         return Kind::number;
     default:
         fail("unexpected character");
+    }
+}
+
+void JsonReader::checkWord(const char* word) const
+{
+    // Plain text that merely begins like a literal is garbage at its first byte.
+    qsizetype at = m_pos;
+    for (const char* p = word; *p; ++p, ++at) {
+        if (at >= m_size)
+            fail("unexpected end of data", at);
+        if (m_data[at] != *p)
+            fail("unexpected character", m_pos);
     }
 }
 

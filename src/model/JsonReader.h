@@ -71,6 +71,8 @@ private:
     [[noreturn]] void fail(const char* what, qsizetype at) const;
     void skipWhitespace();
     void enter(bool object);
+    // Fails unless the whole of `word` (true, false, null) starts here.
+    void checkWord(const char* word) const;
     void literal(const char* word);
     // Reads a string, appending its UTF-8 to `out` when given. Returns what
     // it held: kEscaped, kNonAscii, both or neither.

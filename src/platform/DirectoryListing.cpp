@@ -103,7 +103,14 @@ int DirectoryListing::read(int dirFd, Options options)
     int error = 0;
     if (options.rewind)
         lseek(dirFd, 0, SEEK_SET);  // from the first entry, also on a second read
+    const auto cancelled = [&options] {
+        return options.cancel && options.cancel->load(std::memory_order_relaxed);
+    };
     for (;;) {
+        if (cancelled()) {
+            error = ECANCELED;
+            break;
+        }
         const long n = syscall(SYS_getdents64, dirFd, m_buffer.data(), m_buffer.size());
         if (n == 0)
             break;
@@ -138,9 +145,15 @@ int DirectoryListing::read(int dirFd, Options options)
         // the inode table, so the reads come in order and once.
         std::sort(m_scratch.begin(), m_scratch.end(),
                   [](const ListedEntry& a, const ListedEntry& b) { return a.inode < b.inode; });
+        size_t examined = 0;
         for (ListedEntry& entry : m_scratch) {
             if (!options.examineFolders && entry.kind == EntryKind::directory)
                 continue;
+            // On a cold cache one examination can wait for the disk.
+            if (++examined % 32 == 0 && cancelled()) {
+                error = ECANCELED;
+                break;
+            }
             examine(dirFd, m_names.data() + entry.nameOffset, entry);
         }
     }

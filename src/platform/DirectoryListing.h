@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/MappedAllocator.h"
+
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -56,6 +59,9 @@ public:
         // With false, reading starts wherever the descriptor stands: only for
         // a descriptor that was just opened and never read.
         bool rewind = true;
+        // Polled while the folder is read: once true, reading stops and
+        // `read` returns ECANCELED with what it has so far.
+        const std::atomic<bool>* cancel = nullptr;
     };
 
     // Reads every entry of the open folder `dirFd` (from its start, whatever
@@ -86,7 +92,7 @@ private:
     std::vector<ListedEntry> m_entries;
     std::vector<ListedEntry> m_scratch;
     std::vector<char> m_names;
-    std::vector<char> m_buffer;
+    std::vector<char, MappedAllocator<char>> m_buffer;  // the getdents64 buffer, 64 KB
 };
 
 }  // namespace platform

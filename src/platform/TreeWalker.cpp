@@ -3,9 +3,11 @@
 #include "platform/DirectoryHandle.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileSystemRules.h"
+#include "platform/MappedAllocator.h"
 #include "platform/VirtualMounts.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -56,6 +58,61 @@ struct Task {
     std::uint32_t index = 0;         // the folder's entry in it
 };
 
+// The (device, inode) of every folder entered in one walk, shared by its
+// threads: sharded, so that they seldom wait for each other, and each shard
+// one open-addressing table, so that a folder costs no allocation of its own.
+class EnteredFolders
+{
+public:
+    // True the first time a folder is named, false every later time.
+    bool firstVisit(std::uint64_t device, std::uint64_t inode)
+    {
+        const std::uint64_t mix = inode * 0x9E3779B97F4A7C15ull ^ (device + 1) * 0xC2B2AE3D27D4EB4Full;
+        Shard& shard = m_shards[mix >> (64 - kShardBits)];
+        std::lock_guard lock(shard.mutex);
+        if ((shard.used + 1) * 4 > shard.keys.size() * 3)
+            grow(shard);
+        const Key key{device, inode};
+        size_t i = size_t(mix) & (shard.keys.size() - 1);
+        for (;; i = (i + 1) & (shard.keys.size() - 1)) {
+            if (shard.keys[i] == key)
+                return false;
+            if (shard.keys[i] == kEmpty)
+                break;
+        }
+        shard.keys[i] = key;
+        ++shard.used;
+        return true;
+    }
+
+private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static constexpr Key kEmpty{~std::uint64_t(0), ~std::uint64_t(0)};
+    static constexpr int kShardBits = 6;
+    struct Shard {
+        std::mutex mutex;
+        std::vector<Key, MappedAllocator<Key>> keys;
+        size_t used = 0;
+    };
+
+    static void grow(Shard& shard)
+    {
+        std::vector<Key, MappedAllocator<Key>> old(std::max<size_t>(256, shard.keys.size() * 2), kEmpty);
+        old.swap(shard.keys);
+        for (const Key& key : old) {
+            if (key == kEmpty)
+                continue;
+            const std::uint64_t mix = key.second * 0x9E3779B97F4A7C15ull ^ (key.first + 1) * 0xC2B2AE3D27D4EB4Full;
+            size_t i = size_t(mix) & (shard.keys.size() - 1);
+            while (shard.keys[i] != kEmpty)
+                i = (i + 1) & (shard.keys.size() - 1);
+            shard.keys[i] = key;
+        }
+    }
+
+    std::array<Shard, size_t(1) << kShardBits> m_shards;
+};
+
 std::string trimmedRoot(const std::string& path)
 {
     std::string out = path;
@@ -77,19 +134,20 @@ public:
         int error = 0;
         DirectoryHandle root = DirectoryHandle::openPath(m_rootPath.c_str(), &error);
         if (!root.isOpen() || m_mounts.isVirtual(root.fd()))
-            return WalkedTree(m_rootPath, nullptr, {}, 0);
+            return WalkedTree(m_rootPath, nullptr, {}, 0, 0);
         struct stat st {};
         if (fstat(root.fd(), &st) != 0)
-            return WalkedTree(m_rootPath, nullptr, {}, 0);
+            return WalkedTree(m_rootPath, nullptr, {}, 0, 0);
         m_rootFolder.handle = std::move(root);
         m_rootFolder.device = st.st_dev;
+        m_entered.firstVisit(st.st_dev, st.st_ino);
         m_rootEntry.flags = std::uint8_t(EntryKind::directory) | WalkEntry::hasAttributes;
         m_rootEntry.child = nullptr;
         m_rootEntry.resolved = 0;
 
         const int threads =
             planDescriptors(m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount());
-        m_blocksPerThread.resize(size_t(threads));
+        m_arenas.resize(size_t(threads));
         m_stack.push_back(Task{});
         m_pending = 1;
         std::vector<std::thread> workers;
@@ -105,18 +163,24 @@ public:
         }
 
         {
+            // The flag is looked at far more often than the ticks come, so
+            // that a cancelled walk stops at once even while every worker is
+            // deep in a large folder.
+            using Clock = std::chrono::steady_clock;
+            const auto cancelPoll = std::min<Clock::duration>(m_options.tickInterval, std::chrono::milliseconds(10));
+            auto nextTick = Clock::now() + m_options.tickInterval;
             std::unique_lock lock(m_mutex);
             while (m_pending > 0 && !m_stopped) {
-                if (m_doneCondition.wait_for(lock, m_options.tickInterval) == std::cv_status::timeout) {
-                    if (isCancelled()) {
-                        m_stopped = true;
-                        break;
-                    }
-                    if (m_options.tick) {
-                        lock.unlock();
-                        tick();
-                        lock.lock();
-                    }
+                m_doneCondition.wait_for(lock, cancelPoll);
+                if (isCancelled()) {
+                    m_stopped = true;
+                    break;
+                }
+                if (m_options.tick && m_pending > 0 && Clock::now() >= nextTick) {
+                    lock.unlock();
+                    tick();
+                    lock.lock();
+                    nextTick = Clock::now() + m_options.tickInterval;
                 }
             }
             if (isCancelled())
@@ -133,14 +197,7 @@ public:
             releaseParent(task.parent);
         m_stack.clear();
 
-        std::vector<WalkBlock*> blocks;
-        size_t total = 0;
-        for (const auto& list : m_blocksPerThread)
-            total += list.size();
-        blocks.reserve(total);
-        for (auto& list : m_blocksPerThread)
-            blocks.insert(blocks.end(), list.begin(), list.end());
-        return WalkedTree(m_rootPath, m_rootEntry.child, std::move(blocks), m_entries.load());
+        return WalkedTree(m_rootPath, m_rootEntry.child, std::move(m_arenas), m_blockCount.load(), m_entries.load());
     }
 
 private:
@@ -152,8 +209,10 @@ private:
     void tick()
     {
         TreeWalker::Progress progress;
-        progress.entries = m_entries.load(std::memory_order_relaxed);
-        progress.folders = m_folders.load(std::memory_order_relaxed);
+        // Folders first: each block adds its entries before its folders, so
+        // the entries loaded after them are never fewer.
+        progress.folders = m_folders.load(std::memory_order_acquire);
+        progress.entries = std::max(m_entries.load(std::memory_order_acquire), progress.folders);
         const WalkBlock* last = m_lastBlock.load(std::memory_order_acquire);
         if (last && last->count > 0) {
             // A finished block never changes its names or its parent chain.
@@ -264,7 +323,7 @@ private:
                 }
                 if (parentFd >= 0)
                     own = DirectoryHandle::openChild(parentFd, task.block->cName(task.index), &error);
-                if (own.isOpen() || (error != EMFILE && error != ENFILE) || attempt == 200)
+                if (own.isOpen() || (error != EMFILE && error != ENFILE) || attempt == 200 || isCancelled())
                     break;
                 // Out of descriptors for now: others close theirs as they finish.
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -285,6 +344,13 @@ private:
                 entry->flags |= WalkEntry::hasAttributes;
                 entry->mtimeMs = toMilliseconds(st.st_mtim.tv_sec, std::uint32_t(st.st_mtim.tv_nsec));
                 device = st.st_dev;
+                // A folder met a second time (a bind mount of a folder inside
+                // itself or elsewhere in the tree) is not entered again: it
+                // counts like a folder that cannot be read.
+                if (!m_entered.firstVisit(st.st_dev, st.st_ino)) {
+                    entry->flags |= WalkEntry::notEntered;
+                    return;
+                }
             }
             if (device != task.parent->device) {
                 entry->flags |= WalkEntry::mountPoint;
@@ -295,13 +361,17 @@ private:
             }
         }
         const int fd = task.parent ? own.fd() : m_rootFolder.handle.fd();
-        listing.read(fd, {.skipHidden = true, .readAttributes = true, .examineFolders = false, .rewind = false});
+        listing.read(fd, {.skipHidden = true,
+                          .readAttributes = true,
+                          .examineFolders = false,
+                          .rewind = false,
+                          .cancel = m_options.cancel});
 
         size_t nameBytes = 0;
         for (const ListedEntry& e : listing.entries())
             nameBytes += size_t(e.nameLength) + 1;
         const auto count = std::uint32_t(listing.size());
-        WalkBlock* block = WalkBlock::allocate(count, nameBytes);
+        WalkBlock* block = WalkBlock::allocate(m_arenas[slot], count, nameBytes);
         block->parent = task.parent ? task.block : nullptr;
         block->indexInParent = task.index;
         char* names = const_cast<char*>(block->names());
@@ -339,9 +409,9 @@ private:
             entry->child = block;
         else
             m_rootEntry.child = block;
-        m_blocksPerThread[slot].push_back(block);
-        m_entries.fetch_add(count, std::memory_order_relaxed);
-        m_folders.fetch_add(folders, std::memory_order_relaxed);
+        m_blockCount.fetch_add(1, std::memory_order_relaxed);
+        m_entries.fetch_add(count, std::memory_order_release);
+        m_folders.fetch_add(folders, std::memory_order_release);
         if (count > 0)
             m_lastBlock.store(block, std::memory_order_release);
 
@@ -436,10 +506,12 @@ private:
 
     std::uint64_t m_sharedBudget = 0;
     std::atomic<std::uint64_t> m_sharedOpen{0};
-    std::vector<std::vector<WalkBlock*>> m_blocksPerThread;
+    std::vector<BlockArena> m_arenas;  // one per thread: where its blocks live
+    std::atomic<std::size_t> m_blockCount{0};
     std::atomic<std::uint64_t> m_entries{0};
     std::atomic<std::uint64_t> m_folders{0};
     std::atomic<const WalkBlock*> m_lastBlock{nullptr};
+    EnteredFolders m_entered;
 };
 
 }  // namespace

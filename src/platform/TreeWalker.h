@@ -26,7 +26,12 @@
 // - an entry whose attributes cannot be read keeps its getdents64 type and
 //   lacks WalkEntry::hasAttributes; it is never entered;
 // - a folder that vanishes or changes during the walk is simply absent or
-//   partial: never an error.
+//   partial: never an error;
+// - a folder whose (device, inode) was already entered in this walk (a bind
+//   mount of a folder inside itself, or a second mount of one folder) is
+//   reported but not entered again, with WalkEntry::notEntered like a folder
+//   that cannot be read. Of two mounts of one folder side by side, the one the
+//   threads reach first is entered; the contents count once either way.
 // A root that cannot be opened, or that lies on a virtual file system, gives
 // a tree without entries (WalkedTree::root() null).
 namespace platform {
@@ -66,15 +71,17 @@ class TreeWalker
 public:
     struct Progress {
         std::uint64_t entries = 0;  // entries found so far
-        std::uint64_t folders = 0;  // of which folders
+        std::uint64_t folders = 0;  // of which folders (never more than `entries`)
         std::string lastPath;       // path of an entry found lately ("" at first)
     };
 
     struct Options {
         // Threads that read folders; 0 = defaultThreadCount().
         int threads = 0;
-        // Polled before every folder: once true, the walk stops and returns
-        // what it has found (a partial tree).
+        // Polled before every folder, while a folder is read and every few
+        // milliseconds by the waiting caller: once true, every thread of the
+        // walk stops within moments and the walk returns what it has found
+        // (a partial tree).
         const std::atomic<bool>* cancel = nullptr;
         // Called on the calling thread about every `tickInterval` while the
         // walk runs (not at its end).

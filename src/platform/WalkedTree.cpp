@@ -3,6 +3,7 @@
 #include "platform/DirectoryListing.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <new>
 
 namespace platform {
@@ -22,36 +23,64 @@ WalkBlock* WalkBlock::allocate(std::uint32_t count, std::size_t nameBytes)
 
 void WalkBlock::release(WalkBlock* block) { ::operator delete(static_cast<void*>(block)); }
 
-WalkedTree::WalkedTree(std::string rootPath, WalkBlock* root, std::vector<WalkBlock*> blocks,
+WalkBlock* WalkBlock::allocate(BlockArena& arena, std::uint32_t count, std::size_t nameBytes)
+{
+    void* memory = arena.allocate(sizeof(WalkBlock) + count * sizeof(WalkEntry) + nameBytes);
+    auto* block = static_cast<WalkBlock*>(memory);
+    block->parent = nullptr;
+    block->indexInParent = 0;
+    block->count = count;
+    return block;
+}
+
+WalkedTree::WalkedTree(std::string rootPath, WalkBlock* root, std::vector<BlockArena> arenas, std::size_t blockCount,
                        std::uint64_t entryCount)
-    : m_rootPath(std::move(rootPath)), m_root(root), m_blocks(std::move(blocks)), m_entryCount(entryCount)
+    : m_rootPath(std::move(rootPath)),
+      m_root(root),
+      m_arenas(std::move(arenas)),
+      m_blockCount(blockCount),
+      m_entryCount(entryCount)
 {
 }
 
-WalkedTree::~WalkedTree()
+namespace {
+
+// The arenas give their slabs back to the system; a trim then returns what
+// the rest of the walk freed in the allocator's main heap. Small trees skip
+// the trim, which costs more than they hold.
+void releaseAll(std::vector<BlockArena>& arenas, std::uint64_t entryCount)
 {
-    for (WalkBlock* block : m_blocks)
-        WalkBlock::release(block);
+    if (arenas.empty())
+        return;
+    arenas.clear();
+    arenas.shrink_to_fit();
+    if (entryCount >= 4096)
+        malloc_trim(0);
 }
+
+}  // namespace
+
+WalkedTree::~WalkedTree() { releaseAll(m_arenas, m_entryCount); }
 
 WalkedTree::WalkedTree(WalkedTree&& other) noexcept
     : m_rootPath(std::move(other.m_rootPath)),
       m_root(std::exchange(other.m_root, nullptr)),
-      m_blocks(std::move(other.m_blocks)),
+      m_arenas(std::move(other.m_arenas)),
+      m_blockCount(std::exchange(other.m_blockCount, 0)),
       m_entryCount(std::exchange(other.m_entryCount, 0))
 {
-    other.m_blocks.clear();
+    other.m_arenas.clear();
 }
 
 WalkedTree& WalkedTree::operator=(WalkedTree&& other) noexcept
 {
     if (this != &other) {
-        for (WalkBlock* block : m_blocks)
-            WalkBlock::release(block);
+        releaseAll(m_arenas, m_entryCount);
         m_rootPath = std::move(other.m_rootPath);
         m_root = std::exchange(other.m_root, nullptr);
-        m_blocks = std::move(other.m_blocks);
-        other.m_blocks.clear();
+        m_arenas = std::move(other.m_arenas);
+        other.m_arenas.clear();
+        m_blockCount = std::exchange(other.m_blockCount, 0);
         m_entryCount = std::exchange(other.m_entryCount, 0);
     }
     return *this;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BlockArena.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -73,13 +75,17 @@ struct WalkBlock {
 
     static WalkBlock* allocate(std::uint32_t count, std::size_t nameBytes);
     static void release(WalkBlock* block);
+    // The same in a walk's arena, which frees all its blocks at once.
+    static WalkBlock* allocate(BlockArena& arena, std::uint32_t count, std::size_t nameBytes);
 };
 
 class WalkedTree
 {
 public:
     WalkedTree() = default;
-    WalkedTree(std::string rootPath, WalkBlock* root, std::vector<WalkBlock*> blocks, std::uint64_t entryCount);
+    // The tree owns the arenas that hold its blocks.
+    WalkedTree(std::string rootPath, WalkBlock* root, std::vector<BlockArena> arenas, std::size_t blockCount,
+               std::uint64_t entryCount);
     ~WalkedTree();
     WalkedTree(WalkedTree&& other) noexcept;
     WalkedTree& operator=(WalkedTree&& other) noexcept;
@@ -91,7 +97,7 @@ public:
     // The root's block; null when the root could not be read.
     const WalkBlock* root() const { return m_root; }
     std::uint64_t entryCount() const { return m_entryCount; }
-    std::size_t blockCount() const { return m_blocks.size(); }
+    std::size_t blockCount() const { return m_blockCount; }
 
     // The full path (bytes) of entry `index` of `block`: the root path, then
     // the names down to it, joined by "/".
@@ -107,7 +113,8 @@ public:
 private:
     std::string m_rootPath;
     WalkBlock* m_root = nullptr;
-    std::vector<WalkBlock*> m_blocks;
+    std::vector<BlockArena> m_arenas;
+    std::size_t m_blockCount = 0;
     std::uint64_t m_entryCount = 0;
 };
 

@@ -29,7 +29,12 @@ namespace {
 constexpr size_t kLargestKept = 100;
 constexpr size_t kLargestBuffer = 201;
 
-QString decodeName(std::string_view bytes) { return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))); }
+// Decoded in place, without a copy of the bytes first: a path deep in a tree
+// can be long.
+QString decodeName(std::string_view bytes)
+{
+    return QFile::decodeName(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+}
 
 QString lastComponent(const QString& path)
 {
@@ -207,6 +212,75 @@ std::string_view extensionOf(std::string_view name)
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
+// The paths of entries met in walk order, each built from the previous one:
+// only the folders below the two paths' common folder are joined again, so
+// a thousand paths deep in a chain cost about their own length, not a walk
+// up to the root each.
+class WalkPaths
+{
+public:
+    explicit WalkPaths(const std::string& rootPath) : m_path(rootPath) {}
+
+    // The path of entry `index` of `block`, whose entries lie at `depth`
+    // (1 = directly in the root).
+    // The text stays valid until the next call.
+    const std::string& pathOf(const WalkBlock* block, std::uint32_t index, std::uint32_t depth)
+    {
+        if (m_levels.empty())
+            m_levels.push_back(Level{rootBlock(block), m_path.size()});
+        // Up from the entry's folder to the first folder the previous path shares.
+        std::vector<const WalkBlock*> below;
+        std::size_t level = depth == 0 ? 0 : depth - 1;
+        const WalkBlock* b = block;
+        while (b && !(level < m_levels.size() && m_levels[level].block == b)) {
+            below.push_back(b);
+            b = b->parent;
+            level = level == 0 ? 0 : level - 1;
+        }
+        if (!b) {  // not below the root met first: build it whole
+            m_levels.resize(1);
+            level = 0;
+            below.pop_back();
+        }
+        m_levels.resize(level + 1);
+        m_path.resize(m_levels[level].length);
+        for (auto it = below.rbegin(); it != below.rend(); ++it) {
+            append((*it)->parent->name((*it)->indexInParent));
+            m_levels.push_back(Level{*it, m_path.size()});
+        }
+        // The entry's name goes on the end for the moment only.
+        const std::size_t folderLength = m_path.size();
+        append(block->name(index));
+        m_entry.assign(m_path);
+        m_path.resize(folderLength);
+        return m_entry;
+    }
+
+private:
+    struct Level {
+        const WalkBlock* block;  // the entries of the folder whose path is m_path's first `length` bytes
+        std::size_t length;
+    };
+
+    static const WalkBlock* rootBlock(const WalkBlock* block)
+    {
+        while (block->parent)
+            block = block->parent;
+        return block;
+    }
+
+    void append(std::string_view name)
+    {
+        if (m_path.empty() || m_path.back() != '/')
+            m_path += '/';
+        m_path += name;
+    }
+
+    std::string m_path;
+    std::string m_entry;
+    std::vector<Level> m_levels;
+};
+
 QDateTime dateOf(std::int64_t mtimeMs)
 {
     if (mtimeMs == WalkEntry::kNoDate)
@@ -218,14 +292,17 @@ QDateTime dateOf(std::int64_t mtimeMs)
 // and the largest-files buffer, entry by entry in walk order. It also marks
 // every 100th kept entry with the totals a publication there carries.
 struct ScanFold {
+    // Where the entry is, not its path: the text is built when the mark is
+    // published, so that a deep tree does not keep thousands of long paths.
     struct Mark {
         qint64 fileCount;
         qint64 folderCount;
         qint64 totalSize;
-        QString path;
+        const WalkBlock* block;
+        std::uint32_t index;
+        std::uint32_t depth;
     };
 
-    std::string rootPath;
     std::array<CategoryStats, kFileCategoryCount> categories;
     ExtensionTable extensions;
     std::vector<DepthStats> depths;
@@ -246,8 +323,6 @@ struct ScanFold {
             depths.resize(size_t(depth) + 1);
         return depths[depth];
     }
-
-    explicit ScanFold(const std::string& rootPath) : rootPath(rootPath) {}
 
     void visit(const WalkBlock& block, std::uint32_t index, std::uint32_t depth)
     {
@@ -281,8 +356,7 @@ struct ScanFold {
         }
         maxDepth = std::max(maxDepth, qint64(depth));
         if (++kept % FileSystemScanner::progressUpdateInterval == 0) {
-            const std::string bytes = WalkedTree::pathOf(rootPath, &block, index);
-            marks.push_back(Mark{fileCount, folderCount, totalSize, QFile::decodeName(QByteArray::fromStdString(bytes))});
+            marks.push_back(Mark{fileCount, folderCount, totalSize, &block, index, depth});
             visitedAtLastMark = visited;
         }
     }
@@ -337,7 +411,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     updateProgress(progress);
 
     const std::string rootBytes = QFile::encodeName(rootPath).toStdString();
-    ScanFold fold(rootBytes);  // already without trailing "/", as the walk has it
+    ScanFold fold;
     for (int i = 0; i < kFileCategoryCount; ++i)
         fold.categories[size_t(i)].category = allFileCategories()[size_t(i)];
 
@@ -355,9 +429,9 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     walkOptions.tick = [&](const TreeWalker::Progress& walked) {
         ScanProgress p;
         p.phase = ScanPhase::scanning;
-        p.filesScanned = qint64(walked.entries - walked.folders);
+        p.filesScanned = walked.entries > walked.folders ? qint64(walked.entries - walked.folders) : 0;
         p.foldersScanned = qint64(walked.folders);
-        p.currentPath = QFile::decodeName(QByteArray::fromStdString(walked.lastPath));
+        p.currentPath = decodeName(walked.lastPath);
         p.startTime = startTime;
         updateProgress(p);
     };
@@ -393,12 +467,14 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     };
     if (tree.entryCount() == 0 || fold.stopped)
         cancelNow();
+    WalkPaths markPaths(tree.rootPath());
     for (const ScanFold::Mark& mark : fold.marks) {
         if (isCancelled())
             cancelNow();
         progress.filesScanned = mark.fileCount;
         progress.foldersScanned = mark.folderCount;
-        progress.currentPath = mark.path;
+        progress.currentPath =
+            decodeName(markPaths.pathOf(mark.block, mark.index, mark.depth));
         progress.bytesScanned = mark.totalSize;
         updateProgress(progress);
         // No yield after it: the scan has a thread of its own and holds up
@@ -416,7 +492,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         const ExtensionSlot& slot = fold.extensions.table()[size_t(c.slot)];
         const WalkEntry& entry = c.block->entries()[c.index];
         FileInfo info;
-        info.path = QFile::decodeName(QByteArray::fromStdString(tree.path(c.block, c.index)));
+        info.path = decodeName(tree.path(c.block, c.index));
         info.name = decodeName(c.block->name(c.index));
         info.size = c.size;
         info.fileExtension = slot.ext;

@@ -34,7 +34,7 @@ struct Frame {
     qint64 colorIndex = 0;
     qint64 totalSize = 0;
     qint64 fileCount = 0;
-    QString path;
+    FolderPath path;  // shares its parent's: the chain of frames holds each name once
     QString name;
     std::vector<FolderInfo> children;  // kept ones, in listing order
 };
@@ -160,7 +160,7 @@ FolderInfo FolderTreeBuilder::build()
     // Pushes a readable folder; counts an unreadable one at once: a node of
     // size 0 without children, neither published nor, below the root, kept.
     const auto enter = [&](const WalkBlock* parent, std::uint32_t index, qint64 depth, qint64 colorIndex,
-                           QString path, QString name) {
+                           FolderPath path, QString name) {
         throwIfCancelled();
         Frame frame;
         bool readable = true;
@@ -209,7 +209,7 @@ FolderInfo FolderTreeBuilder::build()
         stack.push_back(std::move(frame));
     };
 
-    enter(nullptr, 0, 0, 0, nodePath(m_rootPath), rootName(m_rootPath));
+    enter(nullptr, 0, 0, 0, FolderPath(nodePath(m_rootPath)), rootName(m_rootPath));
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.block && top.next < top.block->count) {
@@ -225,9 +225,7 @@ FolderInfo FolderTreeBuilder::build()
                 continue;
             }
             QString name = decodedName(top.block->name(index));
-            QString path = top.path.size() == 1 && top.path.front() == QLatin1Char('/')
-                               ? top.path + name
-                               : top.path + QLatin1Char('/') + name;
+            FolderPath path = top.path.child(name);
             enter(top.block, index, top.depth + 1, top.ordinal++, std::move(path), std::move(name));
             continue;
         }

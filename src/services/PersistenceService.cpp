@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -41,8 +41,9 @@ private:
     int m_fd;
 };
 
-// Creates `path` and any missing parents; an existing folder is no failure.
-// Returns the reason when it cannot.
+// Creates `path` and any missing parents, each private to the user (0700: a
+// result names the largest files of a scan); an existing folder is no
+// failure and keeps its mode. Returns the reason when it cannot.
 std::optional<QString> makeFolders(const QString& path)
 {
     const QByteArray bytes = QFile::encodeName(path);
@@ -52,7 +53,7 @@ std::optional<QString> makeFolders(const QString& path)
         if (i < bytes.size() && bytes[i] != '/')
             continue;
         const QByteArray prefix = bytes.left(i);
-        if (::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
             return QStringLiteral("Cannot create the folder %1: %2").arg(QFile::decodeName(prefix), systemError(errno));
     }
     struct stat st {};
@@ -77,7 +78,14 @@ QString printable(const QByteArray& name)
     return out;
 }
 
-// Reads a whole regular file of the open folder. Never blocks on a FIFO or device.
+QString tooLarge()
+{
+    return QStringLiteral("The file is larger than %1 MB, more than any result holds")
+        .arg(PersistenceService::maxHistoryFileSize / (1024 * 1024));
+}
+
+// Reads a whole regular file of the open folder, refusing one above the
+// limit before reading it. Never blocks on a FIFO or device.
 QByteArray readEntry(int dirFd, const QByteArray& name)
 {
     const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -89,8 +97,10 @@ QByteArray readEntry(int dirFd, const QByteArray& name)
         throw Error(systemError(errno));
     if (!S_ISREG(st.st_mode))
         throw Error(S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
+    if (st.st_size > PersistenceService::maxHistoryFileSize)
+        throw Error(tooLarge());
     QByteArray data;
-    if (st.st_size > 0 && st.st_size < (qint64(1) << 31))
+    if (st.st_size > 0)
         data.reserve(qsizetype(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -102,6 +112,8 @@ QByteArray readEntry(int dirFd, const QByteArray& name)
                 continue;
             throw Error(systemError(errno));
         }
+        if (data.size() + n > PersistenceService::maxHistoryFileSize)
+            throw Error(tooLarge());  // it grew while being read
         data.append(buffer, qsizetype(n));
     }
     return data;
@@ -190,18 +202,36 @@ PersistenceService& PersistenceService::shared()
     return instance;
 }
 
+QString PersistenceService::dataHome()
+{
+    const QString xdg = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    if (xdg.startsWith(QLatin1Char('/')))
+        return xdg;
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    if (home.startsWith(QLatin1Char('/')))
+        return home == QLatin1String("/") ? QStringLiteral("/.local/share") : home + QStringLiteral("/.local/share");
+    return QString();
+}
+
 PersistenceService::PersistenceService()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        std::fprintf(stderr, "Warning: Application Support directory not available, using temporary directory\n");
-        try {
-            base = privateTemporaryFolder(QDir::tempPath());
-        } catch (const Error& e) {
-            m_storageURL = QDir::tempPath() + QStringLiteral("/Corvellianspur");
-            m_directoryError = e.description();
+    QString base = dataHome();
+    if (!base.isEmpty()) {
+        // Only a folder this user can write to: a system account's home
+        // (/nonexistent) would make every save fail.
+        const QString folder = base + QStringLiteral("/Corvellianspur");
+        if (!makeFolders(folder) && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0) {
+            m_storageURL = folder;
             return;
         }
+    }
+    std::fprintf(stderr, "Warning: data directory not available, using temporary directory\n");
+    try {
+        base = privateTemporaryFolder(QDir::tempPath());
+    } catch (const Error& e) {
+        m_storageURL = QDir::tempPath() + QStringLiteral("/Corvellianspur");
+        m_directoryError = e.description();
+        return;
     }
     open(base + QStringLiteral("/Corvellianspur"));
 }
@@ -256,9 +286,18 @@ void PersistenceService::save(const AnalysisResult& result)
     const QByteArray data = makeEncoder().encode(result);
     const QString name = fileName(result.id);
     const QString path = m_storageURL + QLatin1Char('/') + name;
+    // A file the load would refuse is not written at all.
+    if (data.size() > maxHistoryFileSize)
+        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, tooLarge()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Private to the user, whatever the umask or an older file's mode.
+    if (::fchmod(file.handle(), 0600) != 0) {
+        const QString reason = systemError(errno);
+        file.cancelWriting();
+        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, reason));
+    }
     if (file.write(data) != data.size() || !file.commit())
         throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     std::vector<QByteArray>& files = m_files[result.id];
@@ -283,15 +322,23 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
     Descriptor dir(fd);
     std::vector<AnalysisResult> results;
     std::map<QUuid, std::vector<QByteArray>> files;
+    const auto report = [](const QByteArray& name, const QString& reason) {
+        const QByteArray line = (QStringLiteral("Failed to load ") + printable(name) + QStringLiteral(": ") + reason).toUtf8();
+        std::fprintf(stderr, "%s\n", line.constData());
+    };
+    // Whatever goes wrong with one file (out of memory included) costs that
+    // file only.
     for (const QByteArray& name : historyEntries(fd, m_storageURL)) {
         try {
             AnalysisResult result = ResultJson::decodeResult(readEntry(fd, name));
             files[result.id].push_back(name);
             results.push_back(std::move(result));
         } catch (const Error& e) {
-            const QByteArray line =
-                (QStringLiteral("Failed to load ") + printable(name) + QStringLiteral(": ") + e.description()).toUtf8();
-            std::fprintf(stderr, "%s\n", line.constData());
+            report(name, e.description());
+        } catch (const std::bad_alloc&) {
+            report(name, QStringLiteral("Not enough memory to read it"));
+        } catch (const std::exception& e) {
+            report(name, QString::fromLocal8Bit(e.what()));
         }
     }
     m_files = std::move(files);

@@ -21,13 +21,25 @@ public:
 
 // The history store: one JSON file per result in the history folder, and the
 // two export forms of a result. Used from the GUI thread only.
+//
+// The history folder, and every parent folder the store creates for it, is
+// made with mode 0700 and each result file with mode 0600: a result names the
+// largest files of a scan. (Exports are written by their caller, with the
+// usual mode.) A history file larger than maxHistoryFileSize (64 MB; a
+// result takes tens of kilobytes) is never read: it costs one console line
+// like any other unreadable file, and a result that large is not saved.
 class PersistenceService
 {
 public:
+    static constexpr qint64 maxHistoryFileSize = qint64(64) * 1024 * 1024;
+
     // The one instance the application uses (history folder under the user's data folder).
     static PersistenceService& shared();
 
-    // The history folder "Corvellianspur" under the user's data location.
+    // The history folder "Corvellianspur" under the user's data folder
+    // (dataHome()). When there is none, or the folder cannot be created there
+    // or written to, one warning line on stderr and the private temporary
+    // folder (privateTemporaryFolder) instead.
     PersistenceService();
     // A store on the given history folder (created when missing); for tests.
     explicit PersistenceService(const QString& storageFolder);
@@ -47,6 +59,11 @@ public:
     static JsonEncoder makeEncoder();
     // The CSV text of the result's largest files as UTF-8. Throws PersistenceError.
     static QByteArray exportCSV(const AnalysisResult& result);
+
+    // The user's data folder on Linux: $XDG_DATA_HOME when it is an absolute
+    // path (a relative one is ignored), else $HOME/.local/share when HOME is
+    // an absolute path; empty when neither is.
+    static QString dataHome();
 
     // The history file name of an id: "scan_" + upper-case UUID + ".json".
     static QString fileName(const QUuid& id);

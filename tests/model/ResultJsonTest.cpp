@@ -339,6 +339,12 @@ TEST(ResultJson, RejectsMalformedText)
         {"   ", "unexpected end of data"},
         {"null", "result: expected an object, found null"},
         {"\"text\"", "expected an object, found a string"},
+        // Plain text is no JSON, whichever letter it begins with.
+        {"text file", "Invalid JSON at byte 0: unexpected character"},
+        {"  notes", "Invalid JSON at byte 2: unexpected character"},
+        {"finished", "Invalid JSON at byte 0: unexpected character"},
+        {"hello", "Invalid JSON at byte 0: unexpected character"},
+        {"nul", "Invalid JSON at byte 3: unexpected end of data"},
         {valid + "{}", "unexpected data after the end"},
         {valid + QByteArray(1, '\0'), "unexpected data after the end"},
         {valid.left(valid.size() - 2), "unexpected end of data"},

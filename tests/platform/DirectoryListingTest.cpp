@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -186,4 +187,19 @@ TEST_F(DirectoryListingTest, ReadsNamesOfAFolderWithoutSearchPermission)
         return text;
     });
     EXPECT_EQ(out, "inside-f sub-d denied");
+}
+
+TEST_F(DirectoryListingTest, ACancelledReadStopsWithWhatItHas)
+{
+    for (int i = 0; i < 100; ++i)
+        touch(root() + "/f" + std::to_string(i));
+    DirectoryHandle dir = DirectoryHandle::openPath(root().c_str());
+    ASSERT_TRUE(dir.isOpen());
+    DirectoryListing listing;
+    std::atomic<bool> cancel{false};
+    EXPECT_EQ(listing.read(dir.fd(), {.cancel = &cancel}), 0);
+    EXPECT_EQ(listing.size(), 100u);
+    cancel = true;
+    EXPECT_EQ(listing.read(dir.fd(), {.cancel = &cancel}), ECANCELED);
+    EXPECT_LT(listing.size(), 100u);
 }

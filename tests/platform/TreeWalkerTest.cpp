@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -215,4 +217,28 @@ TEST(WalkedTree, KeepsNamesLongerThan255Bytes)
     EXPECT_EQ(block->name(0), longName);
     EXPECT_EQ(WalkedTree::pathOf("/media/disk", block, 0), "/media/disk/" + longName);
     WalkBlock::release(block);
+}
+
+TEST(TreeWalker, ProgressNeverCountsMoreFoldersThanEntries)
+{
+    testsupport::ScratchDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string root = dir.bytes().toStdString();
+    // Folders only, so that every entry of a block is also one of its folders.
+    for (int i = 0; i < 40; ++i) {
+        const std::string top = root + "/d" + std::to_string(i);
+        ASSERT_EQ(::mkdir(top.c_str(), 0755), 0);
+        for (int j = 0; j < 20; ++j)
+            ASSERT_EQ(::mkdir((top + "/s" + std::to_string(j)).c_str(), 0755), 0);
+    }
+    TreeWalker::Options options;
+    options.threads = 8;
+    options.tickInterval = std::chrono::milliseconds(1);
+    options.afterFolder = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
+    std::vector<TreeWalker::Progress> ticks;
+    options.tick = [&](const TreeWalker::Progress& p) { ticks.push_back(p); };
+    const WalkedTree tree = TreeWalker::walk(root, options);
+    EXPECT_EQ(tree.entryCount(), 40u * 21u);
+    for (const TreeWalker::Progress& p : ticks)
+        EXPECT_LE(p.folders, p.entries);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -778,4 +779,77 @@ TEST(FileSystemScanner, RunningOutOfDescriptorsLosesNothing)
     });
     EXPECT_EQ(out, QByteArray::number(full.fileCount) + " " + QByteArray::number(full.folderCount) + " " +
                        QByteArray::number(full.totalSize));
+}
+
+TEST(FileSystemScanner, AFolderBoundInsideItselfIsCountedOnce)
+{
+    TreeBuilder tree;
+    tree.folder("a");
+    tree.file("a/f", 4);
+    tree.folder("a/inner");
+    tree.folder("a/deeper");
+    tree.file("a/deeper/g", 2);
+    tree.folder("b");
+    tree.file("b/h", 1);
+    tree.folder("b/loop");
+    // a inside itself, and the root inside one of its own folders.
+    const std::pair<std::string, std::string> binds[] = {{tree.at("a"), tree.at("a/inner")},
+                                                         {tree.root(), tree.at("b/loop")}};
+    struct Unmount {
+        std::vector<std::string> paths;
+        ~Unmount()  // before the tree is removed, whatever happens
+        {
+            for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+                ::umount2(it->c_str(), MNT_DETACH);
+        }
+    } unmount;
+    for (const auto& [source, target] : binds) {
+        if (geteuid() != 0 || ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "bind mounts need root and a mount namespace that allows them: " << std::strerror(errno);
+        unmount.paths.push_back(target);
+    }
+    for (int threads : {1, 4}) {
+        const AnalysisResult r = scanWith(tree.root(), threads);
+        EXPECT_EQ(r.fileCount, 3) << threads;
+        EXPECT_EQ(r.totalSize, 7) << threads;
+        EXPECT_EQ(r.folderCount, 5) << threads;  // the two mount points count as folders, like unreadable ones
+        EXPECT_EQ(r.maxDepth, 3) << threads;
+    }
+}
+
+TEST(FileSystemScannerProgress, EveryHundredthEntryCarriesItsOwnPathAcrossFolders)
+{
+    // Branches of nested folders, so that consecutive publications lie in
+    // folders that share more or less of their path, or only the root.
+    TreeBuilder tree;
+    std::vector<std::string> walkOrder;  // relative paths, as the walk meets them
+    const std::function<void(const std::string&, int)> make = [&](const std::string& rel, int level) {
+        for (int i = 0; i < 23 + 7 * level; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d", i);
+            tree.file(rel + name, 1);
+            walkOrder.push_back(rel + name);
+        }
+        if (level < 4) {
+            tree.folder(rel + "sub");
+            walkOrder.push_back(rel + "sub");
+            make(rel + "sub/", level + 1);
+        }
+    };
+    for (const char* top : {"a", "b", "c"}) {
+        tree.folder(top);
+        walkOrder.push_back(top);
+        make(std::string(top) + "/", 0);
+    }
+    const Outcome out = scanRecording(tree.root(), {});
+    ASSERT_TRUE(out.result);
+    std::vector<QString> published;
+    for (const ScanProgress& p : out.published) {
+        if (p.phase == ScanPhase::analyzing && p.filesScanned + p.foldersScanned > 0)
+            published.push_back(p.currentPath);
+    }
+    std::vector<QString> expected;
+    for (size_t i = 99; i < walkOrder.size(); i += 100)
+        expected.push_back(text(tree.at(walkOrder[i])));
+    EXPECT_EQ(published, expected);
 }

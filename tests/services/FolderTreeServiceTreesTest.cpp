@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -510,4 +512,32 @@ TEST_F(FolderTreeTrees, CancelledAtEitherStage)
             EXPECT_EQ(published.back().totalItems, 3);
         }
     }
+}
+
+TEST_F(FolderTreeTrees, AFolderBoundInsideItselfIsEnteredOnce)
+{
+    foldertree::ScratchDir dir;
+    ASSERT_TRUE(dir.isValid());
+    makeTree(dir.bytes(), {"a/f=4", "a/inner/", "a/deeper/g=2", "b/h=1", "b/loop/"});
+    // a inside itself, and the root inside one of its own folders.
+    const QByteArray binds[][2] = {{dir.bytes() + "/a", dir.bytes() + "/a/inner"},
+                                   {dir.bytes(), dir.bytes() + "/b/loop"}};
+    struct Unmount {
+        std::vector<QByteArray> paths;
+        ~Unmount()  // before the folder is removed
+        {
+            for (auto it = paths.rbegin(); it != paths.rend(); ++it)
+                ::umount2(it->constData(), MNT_DETACH);
+        }
+    } unmount;
+    for (const auto& bind : binds) {
+        if (geteuid() != 0 || ::mount(bind[0].constData(), bind[1].constData(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "bind mounts need root and a mount namespace that allows them: " << std::strerror(errno);
+        unmount.paths.push_back(bind[1]);
+    }
+    const Build b = buildTree(dir.path());
+    // Both mount points are found, hold nothing and are dropped.
+    EXPECT_EQ(render(b.tree), QStringLiteral("* 7/3 blue [a 6/2 blue [deeper 2/1 blue], b 1/1 green]"));
+    EXPECT_EQ(b.folderCount, 5);
+    EXPECT_EQ(b.processed, 6);
 }

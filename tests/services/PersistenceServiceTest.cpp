@@ -14,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -551,5 +554,130 @@ TEST(ExportCSV, TextThatUtf8CannotCarryFails)
     } catch (const PersistenceError& e) {
         EXPECT_EQ(e.kind(), PersistenceError::Kind::encodingFailed);
         EXPECT_EQ(e.description(), "Failed to encode data");
+    }
+}
+
+TEST_F(PersistenceServiceTest, AFileAboveTheLimitIsRefusedAndTheOthersLoad)
+{
+    PersistenceService store(folder());
+    const AnalysisResult good = resultAt(3);
+    store.save(good);
+    // Sparse: the size is what counts, and the file is refused before any of it is read.
+    testsupport::writeFile(folder() + QStringLiteral("/huge.json"), PersistenceService::maxHistoryFileSize + 1, true);
+    std::vector<AnalysisResult> loaded;
+    const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
+    EXPECT_EQ(ids(loaded), ids({good}));
+    EXPECT_EQ(console, "Failed to load huge.json: The file is larger than 64 MB, more than any result holds\n");
+}
+
+TEST_F(PersistenceServiceTest, RunningOutOfMemoryOnOneFileCostsThatFileOnly)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps far more than an address-space limit lets through";
+#endif
+    PersistenceService store(folder());
+    const AnalysisResult good = resultAt(3);
+    store.save(good);
+    // Below the limit, but more than the child below may allocate.
+    testsupport::writeFile(folder() + QStringLiteral("/big.json"), 48 * 1024 * 1024, true);
+    testsupport::handToUnprivileged(temp.path());
+    const QByteArray out = testsupport::runUnprivileged([&] {
+        PersistenceService reader(folder());
+        // What the process maps now, and 24 MB more.
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return QByteArray("no statm");
+        const qulonglong pages = statm.readAll().split(' ').value(0).toULongLong();
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 24 * 1024 * 1024;
+        const rlimit cap{limit, limit};
+        if (setrlimit(RLIMIT_AS, &cap) != 0)
+            return QByteArray("no limit");
+        std::vector<AnalysisResult> loaded;
+        const QByteArray console = captureStderr([&] { loaded = reader.loadHistory(); });
+        return QByteArray::number(qulonglong(loaded.size())) + "|" + console;
+    });
+    EXPECT_EQ(out, "1|Failed to load big.json: Not enough memory to read it\n");
+}
+
+TEST_F(PersistenceServiceTest, TheFolderAndTheResultsArePrivate)
+{
+    const mode_t saved = umask(022);
+    // A folder that was there before keeps its mode.
+    const QString existing = temp.path() + QStringLiteral("/existing");
+    QDir().mkdir(existing);
+    chmod(QFile::encodeName(existing).constData(), 0755);
+    const QString parent = existing + QStringLiteral("/made/by/store");
+    PersistenceService store(parent + QStringLiteral("/Corvellianspur"));
+    AnalysisResult r = resultAt(1);
+    store.save(r);
+    store.save(r);  // an overwrite stays private
+    umask(saved);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+    };
+    for (const char* made : {"/made", "/made/by", "/made/by/store", "/made/by/store/Corvellianspur"})
+        EXPECT_EQ(mode(existing + QLatin1String(made)), 0700u) << made;
+    EXPECT_EQ(mode(store.storageURL() + QLatin1Char('/') + PersistenceService::fileName(r.id)), 0600u);
+    EXPECT_EQ(mode(existing), 0755u);
+}
+
+TEST_F(PersistenceServiceTest, WithoutAUsableDataFolderTheHistoryGoesToThePrivateTemporaryFolder)
+{
+    // Everything runs as the unprivileged user, for whom root's folder cannot be written.
+    const QString home = temp.path() + QStringLiteral("/home");
+    const QString tmp = temp.path() + QStringLiteral("/tmp");
+    QDir().mkpath(home);
+    QDir().mkpath(tmp);
+    testsupport::handToUnprivileged(temp.path());
+    const QString lockedHome = temp.path() + QStringLiteral("/locked-home");
+    QDir().mkpath(lockedHome);
+    chmod(QFile::encodeName(lockedHome).constData(), 0555);
+    const QString fallback = tmp + QStringLiteral("/corvellianspur-") + QString::number(testsupport::unprivilegedUid()) +
+                             QStringLiteral("/Corvellianspur");
+    const QByteArray warning = "Warning: data directory not available, using temporary directory\n";
+
+    struct Case {
+        const char* what;
+        std::optional<QString> home;
+        std::optional<QString> xdg;
+        QString expected;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"HOME unset", std::nullopt, std::nullopt, fallback, true},
+        {"HOME empty", QString(), std::nullopt, fallback, true},
+        {"HOME relative", QStringLiteral("home"), std::nullopt, fallback, true},
+        {"HOME missing", QStringLiteral("/nonexistent"), std::nullopt, fallback, true},
+        {"HOME unwritable", lockedHome, std::nullopt, fallback, true},
+        {"XDG_DATA_HOME unwritable", home, lockedHome, fallback, true},
+        {"XDG_DATA_HOME relative", home, QStringLiteral("data"), home + QStringLiteral("/.local/share/Corvellianspur"),
+         false},
+        {"XDG_DATA_HOME absolute", home, home + QStringLiteral("/xdg"), home + QStringLiteral("/xdg/Corvellianspur"),
+         false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray out = testsupport::runUnprivileged([&] {
+            qputenv("TMPDIR", QFile::encodeName(tmp));
+            c.home ? qputenv("HOME", QFile::encodeName(*c.home)) : qunsetenv("HOME");
+            c.xdg ? qputenv("XDG_DATA_HOME", QFile::encodeName(*c.xdg)) : qunsetenv("XDG_DATA_HOME");
+            QByteArray saved = "saved";
+            const QByteArray console = captureStderr([&] {
+                PersistenceService store;
+                try {
+                    const AnalysisResult r = resultAt(1);
+                    store.save(r);
+                    const std::vector<AnalysisResult> back = store.loadHistory();
+                    if (std::none_of(back.begin(), back.end(), [&](const AnalysisResult& b) { return b.id == r.id; }))
+                        saved = "not loaded";
+                } catch (const Error& e) {
+                    saved = e.what();
+                }
+                std::fprintf(stderr, "%s|", QFile::encodeName(store.storageURL()).constData());
+            });
+            return console + saved;
+        });
+        const QByteArray expected = (c.warns ? warning : QByteArray()) + QFile::encodeName(c.expected) + "|saved";
+        EXPECT_EQ(out.toStdString(), expected.toStdString()) << c.what;
     }
 }

@@ -133,11 +133,20 @@ void removeTree(const QString& path)
     std::vector<std::string> stack;
     platform::DirectoryListing listing;
     for (;;) {
-        listing.read(dir.fd(), {.skipHidden = false, .readAttributes = true});
+        // The kinds from the listing itself: the folder is read again after
+        // each subfolder, and examining every entry each time would make a
+        // wide folder cost its width squared.
+        listing.read(dir.fd(), {.skipHidden = false, .readAttributes = false});
         bool descended = false;
         for (size_t i = 0; i < listing.size() && !descended; ++i) {
             const char* name = listing.cName(i);
-            if (listing[i].kind != platform::EntryKind::directory) {
+            platform::EntryKind kind = listing[i].kind;
+            if (kind == platform::EntryKind::unknown) {
+                platform::ListedEntry examined;
+                if (platform::DirectoryListing::examine(dir.fd(), name, examined))
+                    kind = examined.kind;
+            }
+            if (kind != platform::EntryKind::directory) {
                 unlinkat(dir.fd(), name, 0);
                 continue;
             }

@@ -244,7 +244,7 @@ FolderInfo folderTree()
                     std::vector<FolderInfo> children) {
         FolderInfo f;
         f.path = relative.isEmpty() ? kRoot : kRoot + QLatin1Char('/') + relative;
-        f.name = f.path.section(QLatin1Char('/'), -1);
+        f.name = f.path.toString().section(QLatin1Char('/'), -1);
         f.depth = depth;
         f.color = folderColorAt(index++);
         f.totalSize = ownBytes;
