@@ -10,6 +10,9 @@
 #include "app/SidebarView.h"
 #include "dashboard/DashboardView.h"
 #include "history/HistoryView.h"
+#include "ui/DesktopFileActions.h"
+#include "ui/DialogSaveLocationPicker.h"
+#include "ui/ToolbarActionProvider.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,7 +30,9 @@ ContentView::ContentView(AppState& state, std::unique_ptr<FolderPicker> picker, 
       m_detailArea(new QWidget),
       m_detailScroll(new QScrollArea(m_detailArea)),
       m_overlay(nullptr),
-      m_alert(nullptr)
+      m_alert(nullptr),
+      m_fileActions(std::make_unique<DesktopFileActions>()),
+      m_savePicker(std::make_unique<DialogSaveLocationPicker>())
 {
     setObjectName(QStringLiteral("contentView"));
     setWindowTitle(QStringLiteral("Corvellian Spur"));
@@ -87,6 +92,8 @@ ContentView::Screen ContentView::wantedScreen() const
 void ContentView::showScreen()
 {
     if (m_detail) {
+        // Nothing in the toolbar may act on the screen that goes.
+        emit toolbarActionsChanged({});
         m_detail->hide();
         m_detailScroll->takeWidget();
         // The old screen may be the one whose button caused the change.
@@ -97,7 +104,13 @@ void ContentView::showScreen()
     switch (m_screen) {
     case Screen::landing: m_detail = new LandingView(m_state, m_detailArea); break;
     case Screen::scanning: m_detail = new ScanningView(m_state, m_detailArea); break;
-    case Screen::dashboard: m_detail = new DashboardView(m_state, *m_state.currentResult(), m_detailArea); break;
+    case Screen::dashboard: {
+        auto* dashboard = new DashboardView(m_state, *m_state.currentResult(), m_detailArea);
+        dashboard->setFileActions(m_fileActions.get());
+        dashboard->setSaveLocationPicker(m_savePicker.get());
+        m_detail = dashboard;
+        break;
+    }
     case Screen::history: m_detail = new HistoryView(m_state, m_detailArea); break;
     }
     const bool fills = m_detail->autoFillBackground();
@@ -105,6 +118,28 @@ void ContentView::showScreen()
     m_detail->setAutoFillBackground(fills);  // setWidget turns it on
     m_detail->show();
     m_overlay->setShowsNewScanNote(m_state.currentView() == AppView::dashboard);
+    emit toolbarActionsChanged(toolbarActions());
+}
+
+QList<QAction*> ContentView::toolbarActions() const
+{
+    if (const auto* provider = dynamic_cast<const ToolbarActionProvider*>(m_detail))
+        return provider->toolbarActions();
+    return {};
+}
+
+void ContentView::setFileActions(std::unique_ptr<FileActions> actions)
+{
+    m_fileActions = actions ? std::move(actions) : std::make_unique<DesktopFileActions>();
+    if (auto* dashboard = qobject_cast<DashboardView*>(m_detail))
+        dashboard->setFileActions(m_fileActions.get());
+}
+
+void ContentView::setSaveLocationPicker(std::unique_ptr<SaveLocationPicker> picker)
+{
+    m_savePicker = picker ? std::move(picker) : std::make_unique<DialogSaveLocationPicker>();
+    if (auto* dashboard = qobject_cast<DashboardView*>(m_detail))
+        dashboard->setSaveLocationPicker(m_savePicker.get());
 }
 
 // While the dashboard stays, a new current result is handed to the same screen.

@@ -16,8 +16,11 @@ class AppState;
 class DashboardView;
 class DropOverlay;
 class ErrorAlert;
+class FileActions;
 class FolderPicker;
+class QAction;
 class QScrollArea;
+class SaveLocationPicker;
 class QSplitter;
 class SidebarView;
 
@@ -48,6 +51,15 @@ public:
     DropOverlay* dropOverlay() const { return m_overlay; }
     bool isDropTargeted() const;
     const ErrorAlert& errorAlert() const { return *m_alert; }
+    // The toolbar actions the shown screen offers (none for most screens).
+    QList<QAction*> toolbarActions() const;
+    // What the dashboard acts through; null puts the desktop's own back.
+    void setFileActions(std::unique_ptr<FileActions> actions);
+    void setSaveLocationPicker(std::unique_ptr<SaveLocationPicker> picker);
+
+signals:
+    // The shown screen's toolbar actions; empty before a screen goes.
+    void toolbarActionsChanged(const QList<QAction*>& actions);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -77,4 +89,6 @@ private:
     DropOverlay* m_overlay;
     ErrorAlert* m_alert;
     bool m_pickerOpen = false;
+    std::unique_ptr<FileActions> m_fileActions;
+    std::unique_ptr<SaveLocationPicker> m_savePicker;
 };

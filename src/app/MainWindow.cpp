@@ -2,15 +2,20 @@
 
 #include "app/ContentView.h"
 #include "app/FolderPicker.h"
+#include "app/WindowToolbar.h"
 
 #include <QCloseEvent>
 #include <QScreen>
 
 MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QWidget* parent)
-    : QMainWindow(parent), m_content(new ContentView(state, std::move(picker), this))
+    : QMainWindow(parent), m_content(new ContentView(state, std::move(picker), this)),
+      m_toolbar(new WindowToolbar(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setCentralWidget(m_content);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_toolbar->setScreenActions(m_content->toolbarActions());
+    connect(m_content, &ContentView::toolbarActionsChanged, m_toolbar, &WindowToolbar::setScreenActions);
     setWindowTitle(m_content->windowTitle());
     const QScreen* screen = this->screen();
     resize(initialSize(screen ? screen->availableSize() : QSize()));

@@ -8,6 +8,7 @@
 class AppState;
 class ContentView;
 class FolderPicker;
+class WindowToolbar;
 
 // The main window: ContentView under the menu bar, 1200 by 800 to begin with
 // (less on a screen with less room), titled "Corvellian Spur". Its size is the
@@ -20,6 +21,7 @@ public:
     explicit MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
 
     ContentView* contentView() const { return m_content; }
+    WindowToolbar* toolbar() const { return m_toolbar; }
 
     static constexpr QSize kDefaultSize{1200, 800};
     // The size the window opens at on a screen whose available area is
@@ -35,4 +37,5 @@ protected:
 
 private:
     ContentView* m_content;
+    WindowToolbar* m_toolbar;
 };

@@ -1,17 +1,28 @@
 #include "dashboard/DashboardView.h"
 
-#include "state/AppState.h"
 #include "dashboard/CategoryChartView.h"
 #include "dashboard/CategorySelection.h"
+#include "dashboard/DashboardHeader.h"
 #include "dashboard/DepthChartView.h"
+#include "dashboard/ExportSheet.h"
 #include "dashboard/ExtensionBreakdownView.h"
 #include "dashboard/FolderAnalysisSection.h"
-#include "model/Formatting.h"
+#include "dashboard/InsightsSection.h"
+#include "dashboard/LargestFilesSection.h"
+#include "dashboard/SummaryCardsView.h"
+#include "dashboard/TreeMapView.h"
+#include "model/ScanError.h"
 #include "services/FolderTreeService.h"
+#include "state/AppState.h"
+#include "ui/DesktopFileActions.h"
+#include "ui/DialogSaveLocationPicker.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QAction>
+#include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,6 +37,7 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     : QWidget(parent), m_state(state), m_result(result), m_treeService(new FolderTreeService(this)),
       m_selection(new CategorySelection(this))
 {
+    setObjectName(QStringLiteral("dashboardView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -35,44 +47,48 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(scroll);
 
-    auto* column = new QWidget(scroll);
-    column->setObjectName(QStringLiteral("dashboardColumn"));
-    auto* layout = new QVBoxLayout(column);
+    m_column = new QWidget(scroll);
+    m_column->setObjectName(QStringLiteral("dashboardColumn"));
+    auto* layout = new QVBoxLayout(m_column);
     layout->setContentsMargins(kSectionSpacing, kSectionSpacing, kSectionSpacing, kSectionSpacing);
     layout->setSpacing(kSectionSpacing);
 
-    auto* title = new QLabel(QStringLiteral("Dashboard"), column);
-    title->setFont(Theme::font(Theme::TextStyle::title, QFont::Bold));
-    m_name = new QLabel(column);
-    m_name->setObjectName(QStringLiteral("dashboardName"));
-    m_name->setTextFormat(Qt::PlainText);
-    m_summary = new QLabel(column);
-    m_summary->setObjectName(QStringLiteral("dashboardSummary"));
-    auto* header = new QWidget(column);
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->addWidget(title);
-    headerLayout->addWidget(m_name);
-    headerLayout->addWidget(m_summary);
-    layout->addWidget(header);
+    // 1. The header.
+    m_header = new DashboardHeader(m_column);
+    connect(m_header, &DashboardHeader::rescanRequested, this, &DashboardView::rescan);
+    layout->addWidget(m_header);
 
-    // The charts row.
-    auto* charts = new QWidget(column);
+    // 2. The summary tiles.
+    m_summary = new SummaryCardsView(m_column);
+    layout->addWidget(m_summary);
+
+    // 3. The charts row.
+    auto* charts = new QWidget(m_column);
+    charts->setObjectName(QStringLiteral("chartsRow"));
     auto* chartsLayout = new QHBoxLayout(charts);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
     chartsLayout->setSpacing(kSectionSpacing);
     m_categoryChart = new CategoryChartView(*m_selection, charts);
     m_categoryChart->setMinimumWidth(400);
     chartsLayout->addWidget(m_categoryChart, 1, Qt::AlignTop);
+    m_treeMap = new TreeMapView(*m_selection, charts);
+    m_treeMap->setMinimumSize(400, 350);
+    // The treemap fills the row's height beside the bar chart.
+    chartsLayout->addWidget(m_treeMap, 1);
     layout->addWidget(charts);
 
-    // The folder analysis.
+    // 4. The folder analysis.
     m_folderAnalysis = new FolderAnalysisSection(
-        m_result, *m_treeService, [this](FolderInfo tree) { treeLoaded(std::move(tree)); }, column);
+        m_result, *m_treeService, [this](FolderInfo tree) { treeLoaded(std::move(tree)); }, m_column);
     layout->addWidget(m_folderAnalysis);
 
-    // The breakdown row.
-    auto* breakdown = new QWidget(column);
+    // 5. The largest files.
+    m_largestFiles = new LargestFilesSection(fileActions(), m_column);
+    layout->addWidget(m_largestFiles);
+
+    // 6. The breakdown row.
+    auto* breakdown = new QWidget(m_column);
+    breakdown->setObjectName(QStringLiteral("breakdownRow"));
     auto* breakdownLayout = new QHBoxLayout(breakdown);
     breakdownLayout->setContentsMargins(0, 0, 0, 0);
     breakdownLayout->setSpacing(kSectionSpacing);
@@ -83,26 +99,49 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     breakdownLayout->addWidget(m_depthChart, 1, Qt::AlignTop);
     breakdownLayout->addWidget(m_extensions, 1, Qt::AlignTop);
     layout->addWidget(breakdown);
+    // 7. The insights card goes here when the result has insights.
     layout->addStretch(1);
 
-    scroll->setWidget(column);
+    scroll->setWidget(m_column);
+
+    m_exportAction = new QAction(QStringLiteral("Export"), this);
+    m_exportAction->setObjectName(QStringLiteral("exportAction"));
+    connect(m_exportAction, &QAction::triggered, this, &DashboardView::showExportSheet);
+    m_newScanAction = new QAction(QStringLiteral("New Scan"), this);
+    m_newScanAction->setObjectName(QStringLiteral("newScanAction"));
+    connect(m_newScanAction, &QAction::triggered, this, [this] { m_state.setShowFolderPicker(true); });
+    syncIcons();
+
     refreshStoredTree();
     refresh();
 }
 
 DashboardView::~DashboardView()
 {
+    delete m_exportSheet;
     // Stop a running build before the cards go; its completion then reaches nobody.
     m_treeService->setCancelled(true);
 }
 
+bool DashboardView::isAnotherResult(const AnalysisResult& current, const AnalysisResult& next)
+{
+    return next.id != current.id || next.rootPath != current.rootPath;
+}
+
 void DashboardView::setResult(const AnalysisResult& result)
 {
-    const bool otherResult = result.id != m_result.id;
+    const bool otherResult = isAnotherResult(m_result, result);
     m_result = result;
     if (otherResult) {
         m_loadedTree.reset();
         refreshStoredTree();
+    }
+    // A selected category the new result lacks would dim every bar for nothing.
+    if (const std::optional<FileCategory> selected = m_selection->selected()) {
+        const bool present = std::any_of(m_result.categoryBreakdown.begin(), m_result.categoryBreakdown.end(),
+                                         [&](const CategoryStats& c) { return c.category == *selected; });
+        if (!present)
+            m_selection->clear();
     }
     m_folderAnalysis->setResult(m_result);
     refresh();
@@ -112,6 +151,67 @@ void DashboardView::treeLoaded(FolderInfo tree)
 {
     m_loadedTree = std::make_shared<const FolderInfo>(std::move(tree));
     refreshFolderTree();
+}
+
+void DashboardView::rescan()
+{
+    const QString path = m_result.rootPath;
+    if (!QDir::isAbsolutePath(path)) {
+        m_state.setError(AppError::scanFailed(ScanError::cannotAccessDirectory(path)));
+        return;
+    }
+    m_state.startScan(QUrl::fromLocalFile(path));
+}
+
+void DashboardView::showExportSheet()
+{
+    if (m_exportSheet)
+        return;
+    // A new sheet for every opening, so that it starts with JSON selected.
+    m_exportSheet = new ExportSheet(m_state, m_result, saveLocationPicker(), window());
+    connect(m_exportSheet, &QDialog::finished, this, [this] {
+        m_exportSheet->deleteLater();
+        m_exportSheet = nullptr;
+    });
+    m_exportSheet->open();
+}
+
+QList<QAction*> DashboardView::toolbarActions() const { return {m_exportAction, m_newScanAction}; }
+
+void DashboardView::setFileActions(FileActions* actions)
+{
+    m_fileActions = actions;
+    m_largestFiles->setFileActions(fileActions());
+}
+
+void DashboardView::setSaveLocationPicker(SaveLocationPicker* picker) { m_savePicker = picker; }
+
+FileActions& DashboardView::fileActions() const
+{
+    if (m_fileActions)
+        return *m_fileActions;
+    if (!m_ownFileActions)
+        const_cast<DashboardView*>(this)->m_ownFileActions = std::make_unique<DesktopFileActions>();
+    return *m_ownFileActions;
+}
+
+SaveLocationPicker& DashboardView::saveLocationPicker() const
+{
+    if (m_savePicker)
+        return *m_savePicker;
+    if (!m_ownSavePicker)
+        const_cast<DashboardView*>(this)->m_ownSavePicker = std::make_unique<DialogSaveLocationPicker>();
+    return *m_ownSavePicker;
+}
+
+QList<QWidget*> DashboardView::sections() const
+{
+    QList<QWidget*> out;
+    QLayout* layout = m_column->layout();
+    for (int i = 0; i < layout->count(); ++i)
+        if (QWidget* w = layout->itemAt(i)->widget())
+            out << w;
+    return out;
 }
 
 std::vector<CategoryStats> DashboardView::sortedCategories(const AnalysisResult& result)
@@ -132,13 +232,35 @@ std::vector<ExtensionStats> DashboardView::cutExtensions(const AnalysisResult& r
 
 void DashboardView::refresh()
 {
-    m_name->setText(m_result.rootName);
-    m_summary->setText(formatByteCount(m_result.totalSize) + QStringLiteral(", ") + formatNumber(m_result.fileCount)
-                       + QStringLiteral(" files, ") + formatNumber(m_result.folderCount) + QStringLiteral(" folders"));
+    m_header->setResult(m_result);
+    m_summary->setResult(m_result);
+    m_largestFiles->setFiles(m_result.largestFiles);
     m_categoryChart->setCategories(sortedCategories(m_result), m_result.totalSize);
+    m_treeMap->setCategories(sortedCategories(m_result), m_result.totalSize);
     m_depthChart->setDistribution(m_result.sortedDepthDistribution(), m_result.maxDepth);
     m_extensions->setExtensions(cutExtensions(m_result), m_result.totalSize);
+    refreshInsights();
     refreshFolderTree();
+}
+
+void DashboardView::refreshInsights()
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_column->layout());
+    if (m_result.insights.empty()) {
+        if (m_insights) {
+            layout->removeWidget(m_insights);
+            m_insights->hide();
+            m_insights->deleteLater();
+            m_insights = nullptr;
+        }
+        return;
+    }
+    if (!m_insights) {
+        m_insights = new InsightsSection(m_column);
+        // Before the closing stretch.
+        layout->insertWidget(layout->count() - 1, m_insights);
+    }
+    m_insights->setInsights(m_result.insights);
 }
 
 void DashboardView::refreshStoredTree()
@@ -149,4 +271,18 @@ void DashboardView::refreshStoredTree()
 void DashboardView::refreshFolderTree()
 {
     m_folderAnalysis->setFolderTree(m_loadedTree ? m_loadedTree : m_storedTree);
+}
+
+void DashboardView::syncIcons()
+{
+    const QColor ink = palette().color(QPalette::ButtonText);
+    m_exportAction->setIcon(Symbols::icon(QStringLiteral("square.and.arrow.up"), ink));
+    m_newScanAction->setIcon(Symbols::icon(QStringLiteral("folder.badge.plus"), ink));
+}
+
+void DashboardView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        syncIcons();
 }

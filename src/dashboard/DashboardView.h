@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AnalysisResult.h"
+#include "ui/ToolbarActionProvider.h"
 
 #include <QWidget>
 
@@ -8,12 +9,20 @@
 
 class AppState;
 class CategoryChartView;
+class DashboardHeader;
+class ExportSheet;
+class FileActions;
+class InsightsSection;
+class LargestFilesSection;
+class QAction;
+class SaveLocationPicker;
+class SummaryCardsView;
+class TreeMapView;
 class CategorySelection;
 class DepthChartView;
 class ExtensionBreakdownView;
 class FolderAnalysisSection;
 class FolderTreeService;
-class QLabel;
 
 // The dashboard of one result. The main window keeps one while the dashboard
 // stays shown and hands it each new current result.
@@ -21,7 +30,9 @@ class QLabel;
 // It owns what its cards share: the selected category and the folder-tree
 // builder with the tree built on request. That tree lives only here: it is
 // never written into the result, and a result with another id drops it.
-class DashboardView : public QWidget
+//
+// It offers "Export" and "New Scan" in the window's toolbar.
+class DashboardView : public QWidget, public ToolbarActionProvider
 {
     Q_OBJECT
 
@@ -39,20 +50,54 @@ public:
     // Takes the tree the folder analysis section built.
     void treeLoaded(FolderInfo tree);
 
+    // Scans the result's folder again; a stored path that is not absolute is
+    // reported as a failed scan instead.
+    void rescan();
+    // Opens the export sheet for the result on show.
+    void showExportSheet();
+    // The export sheet on show, or null.
+    ExportSheet* exportSheet() const { return m_exportSheet; }
+
+    QList<QAction*> toolbarActions() const override;
+    QAction* exportAction() const { return m_exportAction; }
+    QAction* newScanAction() const { return m_newScanAction; }
+
+    // What the screen acts through; not owned. Null means the desktop's own.
+    void setFileActions(FileActions* actions);
+    void setSaveLocationPicker(SaveLocationPicker* picker);
+    FileActions& fileActions() const;
+    SaveLocationPicker& saveLocationPicker() const;
+
+    // True when `next` is another result than `current`: another id or another root path.
+    static bool isAnotherResult(const AnalysisResult& current, const AnalysisResult& next);
+
     // Categories by total size, largest first; equal sizes keep their stored order.
     static std::vector<CategoryStats> sortedCategories(const AnalysisResult& result);
     // The largest extensions, at most fifteen.
     static std::vector<ExtensionStats> cutExtensions(const AnalysisResult& result);
 
+    DashboardHeader* header() const { return m_header; }
+    SummaryCardsView* summaryCards() const { return m_summary; }
     CategoryChartView* categoryChart() const { return m_categoryChart; }
+    TreeMapView* treeMap() const { return m_treeMap; }
     FolderAnalysisSection* folderAnalysis() const { return m_folderAnalysis; }
+    LargestFilesSection* largestFiles() const { return m_largestFiles; }
     DepthChartView* depthChart() const { return m_depthChart; }
     ExtensionBreakdownView* extensionBreakdown() const { return m_extensions; }
+    // The insights card; null while the result has no insights.
+    InsightsSection* insightsSection() const { return m_insights; }
+    // The sections top to bottom, as laid out.
+    QList<QWidget*> sections() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
     void refreshFolderTree();
     void refreshStoredTree();
+    void refreshInsights();
+    void syncIcons();
 
     AppState& m_state;
     AnalysisResult m_result;
@@ -60,8 +105,19 @@ private:
     CategorySelection* m_selection = nullptr;
     std::shared_ptr<const FolderInfo> m_loadedTree;
     std::shared_ptr<const FolderInfo> m_storedTree;  // the result's own tree, shared with the section
-    QLabel* m_name = nullptr;
-    QLabel* m_summary = nullptr;
+    QWidget* m_column = nullptr;
+    DashboardHeader* m_header = nullptr;
+    SummaryCardsView* m_summary = nullptr;
+    InsightsSection* m_insights = nullptr;
+    TreeMapView* m_treeMap = nullptr;
+    LargestFilesSection* m_largestFiles = nullptr;
+    QAction* m_exportAction = nullptr;
+    ExportSheet* m_exportSheet = nullptr;
+    QAction* m_newScanAction = nullptr;
+    FileActions* m_fileActions = nullptr;
+    SaveLocationPicker* m_savePicker = nullptr;
+    std::unique_ptr<FileActions> m_ownFileActions;
+    std::unique_ptr<SaveLocationPicker> m_ownSavePicker;
     CategoryChartView* m_categoryChart = nullptr;
     FolderAnalysisSection* m_folderAnalysis = nullptr;
     DepthChartView* m_depthChart = nullptr;

@@ -246,7 +246,7 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
 
 void FolderAnalysisSection::setResult(const AnalysisResult& result)
 {
-    const bool otherResult = result.id != m_result.id;
+    const bool otherResult = result.id != m_result.id || result.rootPath != m_result.rootPath;
     m_result = result;
     if (otherResult) {
         // The running build was for the result that has gone.

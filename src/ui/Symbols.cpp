@@ -53,7 +53,7 @@ constexpr SymbolRow kTable[] = {
     {"clock", 0xe8b5}, // schedule
     {"clock.arrow.circlepath", 0xe889}, // history
     {"clock.fill", 0xefd6}, // access_time_filled
-    {"command", 0xeae7}, // keyboard_command_key
+    {"command", 0xe312}, // keyboard
     {"cube", 0xe9fe}, // view_in_ar
     {"cursorarrow.click", 0xe762}, // ads_click
     {"cursorarrow.click.2", 0xe913}, // touch_app
@@ -105,7 +105,7 @@ constexpr SymbolRow kTable[] = {
     {"shippingbox", 0xe179}, // inventory
     {"sidebar.left", 0xf114}, // view_sidebar
     {"speedometer", 0xe9e4}, // speed
-    {"square.and.arrow.up", 0xe6b8}, // ios_share
+    {"square.and.arrow.up", 0xe2c6}, // file_upload
     {"square.grid.2x2", 0xe9b0}, // grid_view
     {"square.grid.2x2.fill", 0xe871}, // dashboard
     {"star.fill", 0xe838}, // star

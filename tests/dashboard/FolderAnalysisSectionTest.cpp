@@ -276,13 +276,13 @@ TEST(FolderAnalysisSection, ATreeBuiltForAnotherResultIsDropped)
     EXPECT_EQ(delivered, 0);
     EXPECT_FALSE(section.isLoading());
 
-    // The same id with another root: the completion no longer matches.
+    // The same id with another root is another result too: its build is cancelled.
     section.buildTreemap();
     generation = section.buildGeneration();
     AnalysisResult moved = section.result();
     moved.rootPath = QStringLiteral("/elsewhere");
     section.setResult(moved);
-    EXPECT_TRUE(section.isLoading());
+    EXPECT_FALSE(section.isLoading());
     section.handleBuildOutcome(treeOutcome(generation));
     EXPECT_EQ(delivered, 0);
     EXPECT_FALSE(section.isLoading());

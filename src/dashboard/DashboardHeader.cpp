@@ -1,0 +1,109 @@
+#include "dashboard/DashboardHeader.h"
+
+#include "ui/DateText.h"
+#include "ui/DisplaySafe.h"
+#include "ui/ElidingLabel.h"
+#include "ui/SymbolLabel.h"
+#include "ui/SymbolTextLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* bullet(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("\u2022"), parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+}  // namespace
+
+DashboardHeader::DashboardHeader(QWidget* parent)
+    : CardFrame(parent), m_folder(new SymbolLabel(QStringLiteral("folder.fill"))), m_name(new ElidingLabel(QString(), Qt::ElideRight)),
+      m_path(new SymbolTextLabel(QStringLiteral("location"))), m_firstBullet(bullet(nullptr)),
+      m_date(new SymbolTextLabel(QStringLiteral("clock"))), m_secondBullet(bullet(nullptr)),
+      m_duration(new QLabel), m_rescan(new QPushButton(QStringLiteral("Rescan")))
+{
+    setObjectName(QStringLiteral("dashboardHeader"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Theme::kSpacing);
+    contentLayout()->addLayout(row);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    row->addLayout(column, 1);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    m_folder->setFont(Theme::font(Theme::TextStyle::title));
+    m_name->setObjectName(QStringLiteral("dashboardName"));
+    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_name->setFont(Theme::font(Theme::TextStyle::title, QFont::Bold));
+    titleRow->addWidget(m_folder, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_name, 1, Qt::AlignVCenter);
+    column->addLayout(titleRow);
+
+    auto* infoRow = new QHBoxLayout;
+    infoRow->setSpacing(16);
+    const QFont subheadline = Theme::font(Theme::TextStyle::subheadline);
+    m_path->setObjectName(QStringLiteral("dashboardPath"));
+    m_path->setElideMode(Qt::ElideMiddle);
+    m_path->setFont(subheadline);
+    // As wide as the path when there is room; shortened in the middle when not.
+    m_path->textLabel()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_path->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_date->setFont(subheadline);
+    m_duration->setTextFormat(Qt::PlainText);
+    m_duration->setFont(subheadline);
+    infoRow->addWidget(m_path);
+    infoRow->addWidget(m_firstBullet);
+    infoRow->addWidget(m_date);
+    infoRow->addWidget(m_secondBullet);
+    infoRow->addWidget(m_duration);
+    infoRow->addStretch(1);
+    column->addLayout(infoRow);
+
+    m_rescan->setObjectName(QStringLiteral("rescanButton"));
+    m_rescan->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(m_rescan, 0, Qt::AlignTop);
+    connect(m_rescan, &QPushButton::clicked, this, &DashboardHeader::rescanRequested);
+    syncColors();
+}
+
+void DashboardHeader::setResult(const AnalysisResult& result)
+{
+    m_name->setText(result.rootName);
+    m_path->setText(result.rootPath);
+    m_date->setText(mediumDateShortTimeText(result.scanDate));
+    m_duration->setText(QStringLiteral("Scanned in ") + result.formattedDuration());
+}
+
+QString DashboardHeader::nameText() const { return m_name->displayedText(); }
+QString DashboardHeader::pathText() const { return m_path->text(); }
+QString DashboardHeader::dateText() const { return m_date->text(); }
+QString DashboardHeader::durationText() const { return m_duration->text(); }
+
+void DashboardHeader::syncColors()
+{
+    m_folder->setColor(Theme::color(QStringLiteral("blue")));
+    m_path->setTextColor(Theme::secondary());
+    m_date->setTextColor(Theme::secondary());
+    Theme::setTextColor(m_duration, Theme::secondary());
+    Theme::setTextColor(m_firstBullet, Theme::tertiary());
+    Theme::setTextColor(m_secondBullet, Theme::tertiary());
+    m_rescan->setIcon(Symbols::icon(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText)));
+}
+
+void DashboardHeader::changeEvent(QEvent* event)
+{
+    CardFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        syncColors();
+}

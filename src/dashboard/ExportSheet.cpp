@@ -1,0 +1,172 @@
+#include "dashboard/ExportSheet.h"
+
+#include "model/AppError.h"
+#include "model/Error.h"
+#include "services/PersistenceService.h"
+#include "state/AppState.h"
+#include "ui/Theme.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kWidth = 300;
+constexpr int kPadding = 30;
+constexpr int kPickerWidth = 200;
+}  // namespace
+
+ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLocationPicker& picker, QWidget* parent)
+    : QDialog(parent), m_state(state), m_result(result), m_picker(picker), m_segments(new QButtonGroup(this)),
+      m_export(new QPushButton(QStringLiteral("Export"))), m_cancel(new QPushButton(QStringLiteral("Cancel")))
+{
+    setObjectName(QStringLiteral("exportSheet"));
+    setWindowTitle(QStringLiteral("Export Analysis"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(kWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(20);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* title = new QLabel(QStringLiteral("Export Analysis"), this);
+    title->setFont(Theme::font(Theme::TextStyle::headline));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+
+    // The segmented "Format" picker.
+    auto* picker_ = new QWidget(this);
+    picker_->setObjectName(QStringLiteral("formatPicker"));
+    picker_->setAccessibleName(QStringLiteral("Format"));
+    picker_->setFixedWidth(kPickerWidth);
+    auto* segments = new QHBoxLayout(picker_);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    for (ExportFormat format : {ExportFormat::json, ExportFormat::csv}) {
+        auto* segment = new QPushButton(rawValue(format), picker_);
+        segment->setCheckable(true);
+        segment->setAutoDefault(false);
+        segment->setChecked(format == m_format);
+        m_segments->addButton(segment, int(format));
+        segments->addWidget(segment, 1);
+    }
+    m_segments->setExclusive(true);
+    connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) { m_format = ExportFormat(id); });
+    column->addWidget(picker_, 0, Qt::AlignHCenter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(Theme::kSpacing);
+    m_cancel->setAutoDefault(false);
+    m_export->setDefault(true);
+    m_export->setAutoDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_export);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_export, &QPushButton::clicked, this, &ExportSheet::exportResult);
+}
+
+QPushButton* ExportSheet::segment(ExportFormat format) const
+{
+    return static_cast<QPushButton*>(m_segments->button(int(format)));
+}
+
+void ExportSheet::setExportFormat(ExportFormat format)
+{
+    m_format = format;
+    segment(format)->setChecked(true);
+}
+
+QString ExportSheet::rawValue(ExportFormat format)
+{
+    return format == ExportFormat::json ? QStringLiteral("JSON") : QStringLiteral("CSV");
+}
+
+std::optional<ExportSheet::ExportFormat> ExportSheet::formatFromRawValue(const QString& text)
+{
+    if (text == QLatin1String("JSON"))
+        return ExportFormat::json;
+    if (text == QLatin1String("CSV"))
+        return ExportFormat::csv;
+    return std::nullopt;
+}
+
+QString ExportSheet::fileExtension(ExportFormat format)
+{
+    return format == ExportFormat::json ? QStringLiteral("json") : QStringLiteral("csv");
+}
+
+QString ExportSheet::proposedFileName(const QString& rootName, ExportFormat format)
+{
+    // A name that a save dialog can take as it stands: no folder separator,
+    // no control characters.
+    QString safe;
+    safe.reserve(rootName.size());
+    bool kept = false;
+    for (const QChar c : rootName) {
+        const bool bad = c == QLatin1Char('/') || c.category() == QChar::Other_Control
+                         || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+        safe += bad ? QChar(QLatin1Char('_')) : c;
+        kept = kept || !bad;
+    }
+    if (!kept)
+        safe = QStringLiteral("root");
+    return QStringLiteral("analysis_") + safe + QLatin1Char('.') + fileExtension(format);
+}
+
+QByteArray ExportSheet::exportData(const AnalysisResult& result, ExportFormat format)
+{
+    if (format == ExportFormat::csv)
+        return PersistenceService::exportCSV(result);
+    return PersistenceService::makeEncoder().encode(result);
+}
+
+void ExportSheet::exportResult()
+{
+    // The format of this export is fixed now: the name, the type and the data agree.
+    const ExportFormat format = m_format;
+    SaveLocationPicker::Request request;
+    request.proposedName = proposedFileName(m_result.rootName, format);
+    request.filter = format == ExportFormat::json ? QStringLiteral("JSON (*.json)")
+                                                  : QStringLiteral("CSV (*.csv)");
+    request.defaultSuffix = fileExtension(format);
+    m_picker.pick(this, request, [self = QPointer<ExportSheet>(this), format](std::optional<QString> path) {
+        if (self)
+            self->saveLocationChosen(format, path);
+    });
+}
+
+void ExportSheet::saveLocationChosen(ExportFormat format, const std::optional<QString>& path)
+{
+    if (!path || path->isEmpty())
+        return;
+    if (write(format, *path))
+        accept();
+}
+
+bool ExportSheet::write(ExportFormat format, const QString& path)
+{
+    try {
+        const QByteArray data = exportData(m_result, format);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw FileSystemError(path, file.errorString());
+        if (file.write(data) != data.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw FileSystemError(path, reason);
+        }
+        if (!file.commit())
+            throw FileSystemError(path, file.errorString());
+        return true;
+    } catch (const Error& e) {
+        m_state.setError(AppError::exportFailed(e));
+        return false;
+    }
+}

@@ -1,0 +1,381 @@
+#include "dashboard/LargestFilesSection.h"
+
+#include "dashboard/LargestFilesDelegate.h"
+#include "ui/AnimationSwitch.h"
+#include "ui/FileActions.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kRowHeight = 40;
+constexpr int kFoldMs = 200;
+
+// The search row's rounded field: the secondary colour at 10 %.
+class SearchBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
+        p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
+    }
+};
+}  // namespace
+
+LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
+    : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)), m_collapse(new QToolButton),
+      m_chevron(new SymbolLabel(QStringLiteral("chevron.down"))),
+      m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new QLabel),
+      m_count(new QLabel), m_reveal(new QPushButton(QStringLiteral("Reveal in File Manager"))),
+      m_searchRow(new QWidget), m_glass(new SymbolLabel(QStringLiteral("magnifyingglass"))), m_search(new QLineEdit),
+      m_clear(new QToolButton), m_table(new QTableView)
+{
+    setObjectName(QStringLiteral("largestFilesSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header row.
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
+    headerRow->setSpacing(Theme::kSpacing);
+    m_collapse->setObjectName(QStringLiteral("collapseButton"));
+    m_collapse->setAutoRaise(true);
+    m_collapse->setCursor(Qt::PointingHandCursor);
+    m_collapse->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    auto* label = new QHBoxLayout(m_collapse);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(8);
+    m_chevron->setFont(Theme::font(Theme::TextStyle::caption));
+    m_symbol->setFont(Theme::font(Theme::TextStyle::headline));
+    m_title->setText(QStringLiteral("Largest Files"));
+    m_title->setFont(Theme::font(Theme::TextStyle::headline));
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setFont(Theme::font(Theme::TextStyle::subheadline));
+    for (QWidget* w : {static_cast<QWidget*>(m_chevron), static_cast<QWidget*>(m_symbol),
+                       static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_count)}) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->addWidget(w, 0, Qt::AlignVCenter);
+    }
+    connect(m_collapse, &QToolButton::clicked, this, &LargestFilesSection::toggleExpanded);
+    headerRow->addWidget(m_collapse);
+    headerRow->addStretch(1);
+    m_reveal->setObjectName(QStringLiteral("revealSelectedButton"));
+    m_reveal->setFont(Theme::font(Theme::TextStyle::caption));
+    m_reveal->hide();
+    connect(m_reveal, &QPushButton::clicked, this, &LargestFilesSection::revealSelected);
+    headerRow->addWidget(m_reveal);
+    column->addWidget(header);
+
+    // Search row.
+    auto* searchOuter = new QHBoxLayout(m_searchRow);
+    searchOuter->setContentsMargins(Theme::kPadding, 0, Theme::kPadding, 8);
+    auto* box = new SearchBox(m_searchRow);
+    auto* searchRow = new QHBoxLayout(box);
+    searchRow->setContentsMargins(8, 8, 8, 8);
+    searchRow->setSpacing(Theme::kSpacing);
+    m_search->setObjectName(QStringLiteral("searchField"));
+    m_search->setPlaceholderText(QStringLiteral("Search files..."));
+    m_search->setFrame(false);
+    m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_clear->setObjectName(QStringLiteral("clearSearchButton"));
+    m_clear->setAutoRaise(true);
+    m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_clear->hide();
+    searchRow->addWidget(m_glass, 0, Qt::AlignVCenter);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_clear, 0, Qt::AlignVCenter);
+    searchOuter->addWidget(box);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        m_model->setSearchText(text);
+        restoreSelection();
+    });
+    connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
+    // The search row and the table fold away together.
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    column->addWidget(m_body);
+    body->addWidget(m_searchRow);
+
+    // Table.
+    m_table->setObjectName(QStringLiteral("largestFilesTable"));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new LargestFilesDelegate(m_table));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setAlternatingRowColors(true);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(true);
+    columns->setSortIndicator(LargestFilesModel::sizeColumn, Qt::DescendingOrder);
+    columns->setMinimumSectionSize(50);
+    columns->setSectionResizeMode(LargestFilesModel::nameColumn, QHeaderView::Stretch);
+    columns->resizeSection(LargestFilesModel::sizeColumn, 100);
+    columns->resizeSection(LargestFilesModel::typeColumn, 80);
+    columns->resizeSection(LargestFilesModel::modifiedColumn, 100);
+    columns->setSectionResizeMode(LargestFilesModel::depthColumn, QHeaderView::Fixed);
+    columns->resizeSection(LargestFilesModel::depthColumn, 50);
+    connect(columns, &QHeaderView::sectionClicked, this, &LargestFilesSection::headerClicked);
+    m_table->setMinimumHeight(300);
+    m_table->setMaximumHeight(400);
+    m_table->setMinimumWidth(200 + 80 + 60 + 80 + 50);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LargestFilesSection::selectionEdited);
+    connect(m_table, &QTableView::customContextMenuRequested, this, &LargestFilesSection::showContextMenu);
+    connect(m_table, &QTableView::doubleClicked, this, &LargestFilesSection::rowActivated);
+    // The table stands inset, clear of the card's rounded corners.
+    auto* tableInset = new QVBoxLayout;
+    tableInset->setContentsMargins(8, 0, 8, 8);
+    tableInset->addWidget(m_table);
+    body->addLayout(tableInset);
+
+    m_menu = nullptr;
+    refreshHeader();
+    syncColors();
+}
+
+void LargestFilesSection::setFiles(std::vector<FileInfo> files)
+{
+    QSet<QUuid> kept;
+    for (const FileInfo& f : files)
+        if (m_selection.contains(f.id))
+            kept.insert(f.id);
+    m_selection = kept;
+    m_model->setFiles(std::move(files));
+    restoreSelection();
+    refreshHeader();
+}
+
+void LargestFilesSection::setSelection(const QSet<QUuid>& ids)
+{
+    m_selection = ids;
+    restoreSelection();
+    refreshHeader();
+}
+
+void LargestFilesSection::toggleExpanded()
+{
+    m_isExpanded = !m_isExpanded;
+    refreshHeader();
+    if (m_fold)
+        m_fold->stop();
+    m_body->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!AnimationSwitch::enabled()) {
+        m_body->setVisible(m_isExpanded);
+        return;
+    }
+    const int full = m_body->sizeHint().height();
+    if (!m_fold) {
+        m_fold = new QVariantAnimation(this);
+        m_fold->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_fold, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& v) { m_body->setMaximumHeight(v.toInt()); });
+        connect(m_fold, &QVariantAnimation::finished, this, [this] {
+            m_body->setMaximumHeight(QWIDGETSIZE_MAX);
+            m_body->setVisible(m_isExpanded);
+        });
+    }
+    m_fold->setDuration(AnimationSwitch::duration(kFoldMs));
+    m_fold->setStartValue(m_isExpanded ? 0 : m_body->height());
+    m_fold->setEndValue(m_isExpanded ? full : 0);
+    m_body->setMaximumHeight(m_isExpanded ? 0 : m_body->height());
+    m_body->show();
+    m_fold->start();
+}
+
+void LargestFilesSection::headerClicked(int column)
+{
+    const std::optional<LargestFilesModel::Field> field = LargestFilesModel::sortField(column);
+    std::vector<LargestFilesModel::SortKey> order = m_model->sortOrder();
+    if (!field) {
+        // The header moved its indicator; the order stays as it was.
+        const LargestFilesModel::SortKey& first = order.front();
+        const int shown = first.field == LargestFilesModel::Field::name ? int(LargestFilesModel::nameColumn)
+                          : first.field == LargestFilesModel::Field::size ? int(LargestFilesModel::sizeColumn)
+                                                                          : int(LargestFilesModel::modifiedColumn);
+        m_table->horizontalHeader()->setSortIndicator(shown, first.reverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+        return;
+    }
+    LargestFilesModel::SortKey key{*field, false};
+    if (!order.empty() && order.front().field == *field)
+        key.reverse = !order.front().reverse;
+    std::erase_if(order, [&](const LargestFilesModel::SortKey& k) { return k.field == *field; });
+    order.insert(order.begin(), key);
+    m_model->setSortOrder(std::move(order));
+    m_table->horizontalHeader()->setSortIndicator(column, key.reverse ? Qt::DescendingOrder : Qt::AscendingOrder);
+    restoreSelection();
+}
+
+void LargestFilesSection::restoreSelection()
+{
+    m_restoring = true;
+    QItemSelection rows;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (int r = 0; !m_selection.isEmpty() && r < m_model->displayedCount(); ++r) {
+        if (m_selection.contains(m_model->fileAt(r).id))
+            rows.select(m_model->index(r, 0), m_model->index(r, lastColumn));
+    }
+    m_table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    m_restoring = false;
+}
+
+void LargestFilesSection::selectionEdited()
+{
+    if (m_restoring)
+        return;
+    // Rows the search hides stay selected; the shown rows say what they are now.
+    QSet<QUuid> shownSelected;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        shownSelected.insert(m_model->fileAt(index.row()).id);
+    for (int r = 0; r < m_model->displayedCount(); ++r) {
+        const QUuid& id = m_model->fileAt(r).id;
+        if (shownSelected.contains(id))
+            m_selection.insert(id);
+        else
+            m_selection.remove(id);
+    }
+    refreshHeader();
+}
+
+void LargestFilesSection::revealSelected()
+{
+    for (const QUuid& id : std::as_const(m_selection))
+        if (const FileInfo* f = m_model->findFile(id))
+            revealFile(*f);
+}
+
+void LargestFilesSection::revealFile(const FileInfo& file) { m_actions->reveal(file.path); }
+
+void LargestFilesSection::copyPath(const FileInfo& file) { m_actions->copyPath(file.path); }
+
+void LargestFilesSection::openFile(const FileInfo& file) { m_actions->open(file.path); }
+
+void LargestFilesSection::showContextMenu(const QPoint& pos)
+{
+    const QModelIndex index = m_table->indexAt(pos);
+    if (!index.isValid())
+        return;
+    m_menuFile = m_model->fileAt(index.row()).id;
+    if (!m_menu) {
+        // One menu for the card's life; its actions act on the row last clicked.
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("largestFilesMenu"));
+        const auto act = [this](void (LargestFilesSection::*action)(const FileInfo&)) {
+            return [this, action] {
+                if (const FileInfo* f = m_model->findFile(m_menuFile))
+                    (this->*action)(*f);
+            };
+        };
+        connect(m_menu->addAction(QStringLiteral("Reveal in File Manager")), &QAction::triggered, this,
+                act(&LargestFilesSection::revealFile));
+        connect(m_menu->addAction(QStringLiteral("Copy Path")), &QAction::triggered, this,
+                act(&LargestFilesSection::copyPath));
+        m_menu->addSeparator();
+        connect(m_menu->addAction(QStringLiteral("Open")), &QAction::triggered, this,
+                act(&LargestFilesSection::openFile));
+        syncColors();
+    }
+    m_menu->popup(m_table->viewport()->mapToGlobal(pos));
+}
+
+void LargestFilesSection::rowActivated(const QModelIndex& index)
+{
+    if (index.isValid())
+        revealFile(m_model->fileAt(index.row()));
+}
+
+QString LargestFilesSection::countText() const { return m_count->text(); }
+
+void LargestFilesSection::refreshHeader()
+{
+    m_count->setText(QStringLiteral("(") + QString::number(m_model->files().size()) + QStringLiteral(")"));
+    m_chevron->setSymbol(m_isExpanded ? Symbols::name("chevron.down") : Symbols::name("chevron.right"));
+    m_reveal->setVisible(!m_selection.isEmpty());
+    m_collapse->setFixedSize(m_collapse->layout()->sizeHint());
+}
+
+void LargestFilesSection::syncColors()
+{
+    // Alternate rows a shade off the base in either appearance.
+    QPalette tablePalette = m_table->palette();
+    const QColor base = palette().color(QPalette::Base);
+    const QColor ink = palette().color(QPalette::Text);
+    const auto mixed = [&](double t) {
+        return QColor::fromRgbF(float(base.redF() + (ink.redF() - base.redF()) * t),
+                                float(base.greenF() + (ink.greenF() - base.greenF()) * t),
+                                float(base.blueF() + (ink.blueF() - base.blueF()) * t));
+    };
+    tablePalette.setColor(QPalette::Base, base);
+    tablePalette.setColor(QPalette::AlternateBase, mixed(0.04));
+    m_table->setPalette(tablePalette);
+    m_chevron->setColor(Theme::secondary());
+    m_symbol->setColor(Theme::color(QStringLiteral("green")));
+    Theme::setTextColor(m_count, Theme::secondary());
+    m_glass->setColor(Theme::secondary());
+    m_clear->setIcon(Symbols::icon(QStringLiteral("xmark.circle.fill"), Theme::secondary()));
+    m_reveal->setIcon(Symbols::icon(QStringLiteral("folder"), palette().color(QPalette::ButtonText)));
+    if (m_menu) {
+        const QColor ink = palette().color(QPalette::WindowText);
+        const QList<QAction*> items = m_menu->actions();
+        items[0]->setIcon(Symbols::icon(QStringLiteral("folder"), ink));
+        items[1]->setIcon(Symbols::icon(QStringLiteral("doc.on.doc"), ink));
+        items[3]->setIcon(Symbols::icon(QStringLiteral("arrow.up.right.square"), ink));
+    }
+}
+
+void LargestFilesSection::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        syncColors();
+}
+
+void LargestFilesSection::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::kCardRadius, Theme::kCardRadius);
+    p.fillPath(path, Theme::regularMaterial());
+    p.setPen(QPen(Theme::separator(), 1.0));
+    p.drawPath(path);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "dashboard/LargestFilesModel.h"
+
+#include <QSet>
+#include <QUuid>
+#include <QWidget>
+
+class FileActions;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QVariantAnimation;
+class SymbolLabel;
+
+// The dashboard's card of the largest files: a collapsible header with the
+// count, a search field and a sortable table with any number of rows
+// selected. Reveal, Copy Path and Open go through FileActions: from a row's
+// context menu, a double click (reveal) and the header's button (reveals
+// every selected file, one request each).
+class LargestFilesSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LargestFilesSection(FileActions& actions, QWidget* parent = nullptr);
+
+    // Another list at the same place keeps the query, the sort, the expansion
+    // and the selected ids the new list still has.
+    void setFiles(std::vector<FileInfo> files);
+    void setFileActions(FileActions& actions) { m_actions = &actions; }
+
+    const LargestFilesModel& model() const { return *m_model; }
+    const QSet<QUuid>& selection() const { return m_selection; }
+    void setSelection(const QSet<QUuid>& ids);
+    bool isExpanded() const { return m_isExpanded; }
+    void toggleExpanded();
+
+    void revealSelected();
+    void revealFile(const FileInfo& file);
+    void copyPath(const FileInfo& file);
+    void openFile(const FileInfo& file);
+
+    // The parts, for tests and snapshots.
+    QTableView* table() const { return m_table; }
+    QLineEdit* searchField() const { return m_search; }
+    QToolButton* clearButton() const { return m_clear; }
+    QPushButton* revealButton() const { return m_reveal; }
+    QToolButton* collapseButton() const { return m_collapse; }
+    QString countText() const;
+    // The context menu of the last right click on a row; null before one.
+    QMenu* contextMenu() const { return m_menu; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void headerClicked(int column);
+    void restoreSelection();
+    void selectionEdited();
+    void showContextMenu(const QPoint& pos);
+    void rowActivated(const QModelIndex& index);
+    void refreshHeader();
+    void syncColors();
+
+    FileActions* m_actions;
+    LargestFilesModel* m_model;
+    QSet<QUuid> m_selection;
+    bool m_isExpanded = true;
+    bool m_restoring = false;
+    QUuid m_menuFile;
+
+    QToolButton* m_collapse;
+    SymbolLabel* m_chevron;
+    SymbolLabel* m_symbol;
+    QLabel* m_title;
+    QLabel* m_count;
+    QPushButton* m_reveal;
+    QWidget* m_body = nullptr;
+    QVariantAnimation* m_fold = nullptr;
+    QWidget* m_searchRow;
+    SymbolLabel* m_glass;
+    QLineEdit* m_search;
+    QToolButton* m_clear;
+    QTableView* m_table;
+    QMenu* m_menu = nullptr;
+};

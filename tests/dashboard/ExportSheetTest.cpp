@@ -1,0 +1,187 @@
+#include "dashboard/ExportSheet.h"
+
+#include "support/FakeSaveLocationPicker.h"
+#include "support/TestSupport.h"
+
+#include "dashboard/DashboardView.h"
+#include "services/PersistenceService.h"
+#include "state/AppState.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Format = ExportSheet::ExportFormat;
+
+AnalysisResult sample()
+{
+    AnalysisResult r;
+    r.rootPath = QStringLiteral("/nonexistent/Projects");
+    r.rootName = QStringLiteral("Projects");
+    r.totalSize = 1234;
+    r.fileCount = 2;
+    r.scanDate = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    FileInfo f;
+    f.path = QStringLiteral("/nonexistent/Projects/a.txt");
+    f.name = QStringLiteral("a.txt");
+    f.size = 1234;
+    f.fileExtension = QStringLiteral("txt");
+    f.modificationDate = r.scanDate;
+    r.largestFiles = {f};
+    return r;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    PersistenceService store{dir.path() + QStringLiteral("/history")};
+    AppState state{AppState::Dependencies{{}, &store}};
+    FakeSaveLocationPicker picker;
+    AnalysisResult result = sample();
+    ExportSheet sheet{state, result, picker};
+    Fixture() { sheet.show(); }
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+};
+
+TEST(ExportSheet, FormatsAndTheirStoredTexts)
+{
+    EXPECT_EQ(ExportSheet::rawValue(Format::json), QStringLiteral("JSON"));
+    EXPECT_EQ(ExportSheet::rawValue(Format::csv), QStringLiteral("CSV"));
+    EXPECT_EQ(ExportSheet::formatFromRawValue(QStringLiteral("CSV")), Format::csv);
+    EXPECT_FALSE(ExportSheet::formatFromRawValue(QStringLiteral("csv")));
+    EXPECT_FALSE(ExportSheet::formatFromRawValue(QString()));
+}
+
+TEST(ExportSheet, ProposedNamesAreSafe)
+{
+    const struct {
+        QString root;
+        Format format;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("Projects"), Format::json, QStringLiteral("analysis_Projects.json")},
+        {QStringLiteral("Projects"), Format::csv, QStringLiteral("analysis_Projects.csv")},
+        {QStringLiteral("/"), Format::json, QStringLiteral("analysis_root.json")},
+        {QString(), Format::csv, QStringLiteral("analysis_root.csv")},
+        {QStringLiteral("a/b\nc"), Format::json, QStringLiteral("analysis_a_b_c.json")},
+        {QStringLiteral("\t\x1b"), Format::json, QStringLiteral("analysis_root.json")},
+        {QStringLiteral("Caf\u00e9 & Co"), Format::csv, QStringLiteral("analysis_Caf\u00e9 & Co.csv")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExportSheet::proposedFileName(c.root, c.format), c.name) << c.root.toStdString();
+}
+
+TEST(ExportSheet, WritesEachFormatAndCloses)
+{
+    for (Format format : {Format::json, Format::csv}) {
+        Fixture f;
+        EXPECT_EQ(f.sheet.exportFormat(), Format::json);
+        QTest::mouseClick(f.sheet.segment(format), Qt::LeftButton);
+        QTest::mouseClick(f.sheet.exportButton(), Qt::LeftButton);
+        ASSERT_EQ(f.picker.requests.size(), 1u);
+        const auto& request = f.picker.requests.front();
+        EXPECT_EQ(request.proposedName, ExportSheet::proposedFileName(QStringLiteral("Projects"), format));
+        EXPECT_EQ(request.defaultSuffix, ExportSheet::fileExtension(format));
+        const QString out = f.path(request.proposedName);
+        f.picker.answer(out);
+        EXPECT_EQ(contents(out), ExportSheet::exportData(f.result, format));
+        EXPECT_FALSE(f.sheet.isVisible());
+        EXPECT_EQ(f.sheet.result(), QDialog::Accepted);
+        EXPECT_FALSE(f.state.error());
+    }
+    const AnalysisResult r = sample();
+    EXPECT_EQ(ExportSheet::exportData(r, Format::json), PersistenceService::makeEncoder().encode(r));
+    EXPECT_TRUE(ExportSheet::exportData(sample(), Format::csv).startsWith("Path,Name,Size (bytes),Extension"));
+}
+
+TEST(ExportSheet, TheDataFollowsTheFormatOfThePress)
+{
+    Fixture f;
+    QTest::mouseClick(f.sheet.exportButton(), Qt::LeftButton);  // JSON
+    QTest::mouseClick(f.sheet.segment(Format::csv), Qt::LeftButton);  // changed while the dialog is open
+    const QString out = f.path(QStringLiteral("out.json"));
+    f.picker.answer(out);
+    EXPECT_EQ(contents(out), ExportSheet::exportData(f.result, Format::json));
+}
+
+TEST(ExportSheet, CancelledDialogLeavesTheSheetOpen)
+{
+    Fixture f;
+    QTest::keyClick(&f.sheet, Qt::Key_Return);  // Return presses "Export"
+    ASSERT_EQ(f.picker.requests.size(), 1u);
+    f.picker.answer(std::nullopt);
+    EXPECT_TRUE(f.sheet.isVisible());
+    EXPECT_FALSE(f.state.error());
+    QTest::keyClick(&f.sheet, Qt::Key_Escape);
+    EXPECT_FALSE(f.sheet.isVisible());
+    EXPECT_EQ(f.picker.requests.size(), 1u);
+}
+
+TEST(ExportSheet, AFailedWriteKeepsTheOldFileAndReportsTheError)
+{
+    Fixture f;
+    const QString folder = f.path(QStringLiteral("locked"));
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/analysis_Projects.json");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    testsupport::handToUnprivileged(folder);
+    ::chmod(QFile::encodeName(target).constData(), 0666);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);  // the file may be written, the folder not
+
+    const QByteArray outcome = testsupport::runUnprivileged([&] {
+        const bool written = f.sheet.write(Format::json, target);
+        const bool reported = f.state.error() && f.state.error()->kind() == AppError::Kind::exportFailed;
+        return QByteArray(written ? "written" : "failed") + (reported ? " reported" : "");
+    });
+    EXPECT_EQ(outcome, QByteArray("failed reported"));
+    EXPECT_EQ(contents(target), QByteArray("old contents"));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+    // A folder that is not there fails the same way, with the sheet staying open.
+    QTest::mouseClick(f.sheet.exportButton(), Qt::LeftButton);
+    f.picker.answer(f.path(QStringLiteral("gone/out.json")));
+    ASSERT_TRUE(f.state.error());
+    EXPECT_EQ(f.state.error()->kind(), AppError::Kind::exportFailed);
+    EXPECT_TRUE(f.sheet.isVisible());
+}
+
+TEST(ExportSheet, TheDashboardOpensAFreshSheetWithJsonEachTime)
+{
+    QTemporaryDir dir;
+    PersistenceService store{dir.path()};
+    AppState state{AppState::Dependencies{{}, &store}};
+    FakeSaveLocationPicker picker;
+    DashboardView view(state, sample());
+    view.setSaveLocationPicker(&picker);
+    view.show();
+    view.exportAction()->trigger();
+    ExportSheet* sheet = view.exportSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::mouseClick(sheet->segment(Format::csv), Qt::LeftButton);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(view.exportSheet());
+    view.exportAction()->trigger();
+    ASSERT_TRUE(view.exportSheet());
+    EXPECT_EQ(view.exportSheet()->exportFormat(), Format::json);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "dashboard/LargestFilesSection.h"
+
+#include "support/FakeFileActions.h"
+
+#include "model/Dates.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FileInfo file(const QString& path, qint64 size, const QString& ext = {})
+{
+    FileInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.size = size;
+    f.fileExtension = ext;
+    f.modificationDate = QDateTime::currentDateTimeUtc().addDays(-3);
+    return f;
+}
+
+std::vector<FileInfo> sample()
+{
+    return {file(QStringLiteral("/data/Movies/holiday.MOV.mp4"), 900, QStringLiteral("mp4")),
+            file(QStringLiteral("/data/src/main.cpp"), 500, QStringLiteral("cpp")),
+            file(QStringLiteral("/data/src/alpha 2.txt"), 500, QStringLiteral("txt")),
+            file(QStringLiteral("/data/src/alpha 10.txt"), 400, QStringLiteral("txt")),
+            file(QStringLiteral("/README"), 100)};
+}
+
+QStringList names(const LargestFilesSection& s)
+{
+    QStringList out;
+    for (int r = 0; r < s.model().displayedCount(); ++r)
+        out << s.model().fileAt(r).name;
+    return out;
+}
+
+struct Card {
+    FakeFileActions actions;
+    LargestFilesSection section{actions};
+    Card(std::vector<FileInfo> files = sample())
+    {
+        section.setFiles(std::move(files));
+        section.resize(900, 600);
+        section.show();
+    }
+    void type(const QString& text)
+    {
+        section.searchField()->clear();
+        QTest::keyClicks(section.searchField(), text);
+    }
+    QPoint rowCentre(int row) const
+    {
+        return section.table()->visualRect(section.model().index(row, 0)).center();
+    }
+    void selectRows(std::initializer_list<int> rows)
+    {
+        section.table()->clearSelection();
+        for (int r : rows)
+            section.table()->selectionModel()->select(section.model().index(r, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
+
+TEST(LargestFilesSection, StartsLargestFirstWithTiesInGivenOrder)
+{
+    Card c;
+    EXPECT_EQ(names(c.section), (QStringList{QStringLiteral("holiday.MOV.mp4"), QStringLiteral("main.cpp"),
+                                             QStringLiteral("alpha 2.txt"), QStringLiteral("alpha 10.txt"),
+                                             QStringLiteral("README")}));
+    EXPECT_EQ(c.section.countText(), QStringLiteral("(5)"));
+    EXPECT_TRUE(c.section.revealButton()->isHidden());
+}
+
+TEST(LargestFilesSection, SearchMatchesNamePathOrExtensionIgnoringCase)
+{
+    Card c;
+    const struct {
+        QString query;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("TXT"), {QStringLiteral("alpha 2.txt"), QStringLiteral("alpha 10.txt")}},
+        {QStringLiteral("movies"), {QStringLiteral("holiday.MOV.mp4")}},  // only in the folder part
+        {QStringLiteral(" "), {QStringLiteral("alpha 2.txt"), QStringLiteral("alpha 10.txt")}},
+        {QStringLiteral("nothing-like-it"), {}},
+        {QStringLiteral("readme"), {QStringLiteral("README")}},
+    };
+    for (const auto& k : cases) {
+        c.type(k.query);
+        EXPECT_EQ(names(c.section), k.expected) << k.query.toStdString();
+        EXPECT_EQ(c.section.countText(), QStringLiteral("(5)"));
+        EXPECT_TRUE(c.section.clearButton()->isVisible());
+    }
+    QTest::mouseClick(c.section.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(c.section.searchField()->text().isEmpty());
+    EXPECT_FALSE(c.section.clearButton()->isVisible());
+    EXPECT_EQ(c.section.model().displayedCount(), 5);
+}
+
+TEST(LargestFilesSection, SearchTreatsComposedAndDecomposedAccentsAlike)
+{
+    Card c({file(QStringLiteral("/d/Caf\u00e9.txt"), 5, QStringLiteral("txt")),
+            file(QStringLiteral("/d/Cafe.txt"), 4, QStringLiteral("txt"))});
+    c.section.searchField()->setText(QStringLiteral("cafe\u0301"));  // as an input method would
+    EXPECT_EQ(names(c.section), QStringList{QStringLiteral("Caf\u00e9.txt")});
+}
+
+TEST(LargestFilesSection, HeaderClicksSortByNameSizeAndDateOnly)
+{
+    Card c;
+    QHeaderView* header = c.section.table()->horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+    };
+    click(LargestFilesModel::nameColumn);
+    EXPECT_EQ(names(c.section), (QStringList{QStringLiteral("alpha 2.txt"), QStringLiteral("alpha 10.txt"),
+                                             QStringLiteral("holiday.MOV.mp4"), QStringLiteral("main.cpp"),
+                                             QStringLiteral("README")}));
+    click(LargestFilesModel::nameColumn);  // again: reversed
+    EXPECT_EQ(names(c.section).first(), QStringLiteral("README"));
+    const QStringList before = names(c.section);
+    click(LargestFilesModel::typeColumn);
+    click(LargestFilesModel::depthColumn);
+    EXPECT_EQ(names(c.section), before);
+    click(LargestFilesModel::sizeColumn);  // ascending, ties in name order (the key before)
+    EXPECT_EQ(names(c.section).first(), QStringLiteral("README"));
+    EXPECT_EQ(names(c.section).at(2), QStringLiteral("main.cpp"));
+}
+
+TEST(LargestFilesSection, DoubleClickRevealsAndNeverOpens)
+{
+    Card c;
+    QTest::mouseClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
+    QTest::mouseDClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
+    EXPECT_EQ(c.actions.log(), QStringList{QStringLiteral("reveal /data/src/main.cpp")});
+}
+
+TEST(LargestFilesSection, ContextMenuActsOnTheClickedRow)
+{
+    Card c;
+    QTableView* table = c.section.table();
+    emit table->customContextMenuRequested(QPoint(5, table->viewport()->height() - 2));  // below the rows
+    EXPECT_FALSE(c.section.contextMenu());
+    emit table->customContextMenuRequested(c.rowCentre(4));
+    QMenu* menu = c.section.contextMenu();
+    ASSERT_TRUE(menu);
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Reveal in File Manager"), QStringLiteral("Copy Path"),
+                                  QStringLiteral("-"), QStringLiteral("Open")}));
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            a->trigger();
+    EXPECT_EQ(c.actions.log(), (QStringList{QStringLiteral("reveal /README"), QStringLiteral("copy /README"),
+                                            QStringLiteral("open /README")}));
+    menu->hide();
+}
+
+TEST(LargestFilesSection, HeaderButtonRevealsEverySelectedFileAlsoOnesTheSearchHides)
+{
+    Card c;
+    c.selectRows({0, 1, 4});
+    ASSERT_EQ(c.section.selection().size(), 3);
+    EXPECT_TRUE(c.section.revealButton()->isVisible());
+    c.type(QStringLiteral("main"));
+    EXPECT_EQ(c.section.selection().size(), 3);
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    QStringList log = c.actions.log();
+    log.sort();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("reveal /README"), QStringLiteral("reveal /data/Movies/holiday.MOV.mp4"),
+                                QStringLiteral("reveal /data/src/main.cpp")}));
+
+    // Collapsing keeps the selection and the button.
+    QTest::mouseClick(c.section.collapseButton(), Qt::LeftButton);
+    EXPECT_FALSE(c.section.isExpanded());
+    EXPECT_FALSE(c.section.table()->isVisible());
+    EXPECT_TRUE(c.section.revealButton()->isVisible());
+    QTest::mouseClick(c.section.collapseButton(), Qt::LeftButton);
+    EXPECT_TRUE(c.section.table()->isVisible());
+    EXPECT_EQ(c.section.searchField()->text(), QStringLiteral("main"));
+}
+
+TEST(LargestFilesSection, AnotherListDropsSelectedIdsItLacks)
+{
+    Card c;
+    c.selectRows({0});
+    ASSERT_TRUE(c.section.revealButton()->isVisible());
+    std::vector<FileInfo> kept = sample();
+    kept.front().id = c.section.model().fileAt(0).id;
+    c.section.setFiles(sample());  // all new ids
+    EXPECT_TRUE(c.section.selection().isEmpty());
+    EXPECT_TRUE(c.section.revealButton()->isHidden());
+}
+
+TEST(LargestFilesSection, CellTexts)
+{
+    EXPECT_EQ(LargestFilesModel::containingFolder(QStringLiteral("/README")), QStringLiteral("/"));
+    EXPECT_EQ(LargestFilesModel::containingFolder(QStringLiteral("/a/b/c.txt")), QStringLiteral("/a/b"));
+    EXPECT_EQ(LargestFilesModel::containingFolder(QStringLiteral("/a/b/")), QStringLiteral("/a"));
+    EXPECT_EQ(LargestFilesModel::modifiedText(distantPast(), QDateTime::currentDateTimeUtc()), QStringLiteral("\u2014"));
+
+    Card c;
+    const LargestFilesModel& m = c.section.model();
+    EXPECT_EQ(m.data(m.index(4, LargestFilesModel::typeColumn), Qt::DisplayRole).toString(), QStringLiteral("\u2014"));
+    EXPECT_EQ(m.data(m.index(1, LargestFilesModel::typeColumn), Qt::DisplayRole).toString(), QStringLiteral(".cpp"));
+    EXPECT_EQ(m.data(m.index(4, LargestFilesModel::nameColumn), LargestFilesModel::folderRole).toString(),
+              QStringLiteral("/"));
+    EXPECT_EQ(m.data(m.index(1, LargestFilesModel::modifiedColumn), Qt::DisplayRole).toString(),
+              QStringLiteral("3 days ago"));
+}
+
+TEST(LargestFilesSection, StoredNamesAreShownAsPlainSafeText)
+{
+    FileInfo f = file(QStringLiteral("/d/x"), 5);
+    f.name = QStringLiteral("<b>bold</b>\nline");
+    Card c({f});
+    const LargestFilesModel& m = c.section.model();
+    EXPECT_EQ(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::DisplayRole).toString(),
+              QStringLiteral("<b>bold</b>\\nline"));
+    EXPECT_FALSE(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::ToolTipRole).isValid());
+}
+
+TEST(LargestFilesSection, AnEmptyListShowsNoRowsAndNoButton)
+{
+    Card c(std::vector<FileInfo>{});
+    EXPECT_EQ(c.section.countText(), QStringLiteral("(0)"));
+    EXPECT_EQ(c.section.model().displayedCount(), 0);
+    EXPECT_TRUE(c.section.revealButton()->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "dashboard/TreeMapView.h"
+
+#include "dashboard/CategoryChartView.h"
+#include "dashboard/CategorySelection.h"
+#include "dashboard/DashboardView.h"
+#include "services/PersistenceService.h"
+#include "state/AppState.h"
+#include "ui/BarChart.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CategoryStats stat(FileCategory c, qint64 size, qint64 files = 1)
+{
+    CategoryStats s;
+    s.category = c;
+    s.totalSize = size;
+    s.fileCount = files;
+    return s;
+}
+
+struct Card {
+    CategorySelection selection;
+    TreeMapView view{selection};
+    explicit Card(std::vector<CategoryStats> categories, qint64 total)
+    {
+        view.setCategories(std::move(categories), total);
+        view.resize(600, 450);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QPoint centreOf(FileCategory c) const
+    {
+        for (const TreeMapCell& cell : view.cells())
+            if (cell.stat.category == c)
+                return cell.rect.center().toPoint();
+        ADD_FAILURE() << "no tile";
+        return {};
+    }
+    void hover(FileCategory c) { QTest::mouseMove(view.treemapArea(), centreOf(c)); }
+    void click(FileCategory c) { QTest::mouseClick(view.treemapArea(), Qt::LeftButton, {}, centreOf(c)); }
+};
+
+TEST(TreeMapView, HoverShowsTheDetailLineWithoutMovingTheTreemap)
+{
+    Card c({stat(FileCategory::videos, 661, 12345), stat(FileCategory::code, 339, 3)}, 1000);
+    EXPECT_FALSE(c.view.isDetailShown());
+    const QRect before = c.view.treemapArea()->geometry();
+    c.hover(FileCategory::code);
+    EXPECT_EQ(c.view.hoveredCategory(), FileCategory::code);
+    ASSERT_TRUE(c.view.isDetailShown());
+    const QStringList texts = c.view.detailTexts();
+    EXPECT_EQ(texts.at(0), QStringLiteral("Code"));
+    EXPECT_EQ(texts.at(2), QStringLiteral("3 files"));
+    EXPECT_EQ(texts.at(3), QStringLiteral("33.9%"));
+    EXPECT_EQ(c.view.treemapArea()->geometry(), before);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(c.view.treemapArea(), &leave);
+    EXPECT_FALSE(c.view.hoveredCategory());
+    EXPECT_FALSE(c.view.isDetailShown());
+    EXPECT_EQ(c.view.treemapArea()->geometry(), before);
+}
+
+TEST(TreeMapView, ClickSelectsTogglesAndMovesTheSelection)
+{
+    Card c({stat(FileCategory::videos, 600), stat(FileCategory::code, 400)}, 1000);
+    c.click(FileCategory::code);
+    EXPECT_EQ(c.selection.selected(), FileCategory::code);
+    int selected = 0;
+    for (const TreeMapCell& cell : c.view.cells())
+        selected += cell.isSelected;
+    EXPECT_EQ(selected, 1);
+    c.click(FileCategory::videos);
+    EXPECT_EQ(c.selection.selected(), FileCategory::videos);
+    c.click(FileCategory::videos);
+    EXPECT_FALSE(c.selection.selected());
+}
+
+TEST(TreeMapView, NothingToShowLeavesAnEmptyAreaAtLeast300High)
+{
+    for (const auto& [categories, total] : std::vector<std::pair<std::vector<CategoryStats>, qint64>>{
+             {{}, 0}, {{stat(FileCategory::code, 0), stat(FileCategory::images, 0)}, 0}}) {
+        Card c(categories, total);
+        EXPECT_TRUE(c.view.cells().empty());
+        EXPECT_GE(c.view.treemapArea()->height(), 300);
+        QTest::mouseMove(c.view.treemapArea(), c.view.treemapArea()->rect().center());
+        EXPECT_FALSE(c.view.isDetailShown());
+    }
+}
+
+TEST(TreeMapView, ASingleCategoryFillsTheAreaInsetByOnePoint)
+{
+    Card c({stat(FileCategory::audio, 10)}, 10);
+    ASSERT_EQ(c.view.cells().size(), 1u);
+    const QRectF area(QPointF(0, 0), QSizeF(c.view.treemapArea()->size()));
+    EXPECT_EQ(c.view.cells().front().rect, area);
+    EXPECT_EQ(TreeMapCell::drawnRect(area), area.adjusted(1, 1, -1, -1));
+}
+
+TEST(TreeMapView, LabelRuleAndTexts)
+{
+    const struct {
+        QSizeF size;
+        TreeMapCell::Label label;
+    } cases[] = {{{61, 41}, TreeMapCell::Label::symbol}, {{101, 61}, TreeMapCell::Label::full},
+                 {{60, 200}, TreeMapCell::Label::none},  {{200, 40}, TreeMapCell::Label::none},
+                 {{101, 60}, TreeMapCell::Label::symbol}};
+    for (const auto& k : cases)
+        EXPECT_EQ(TreeMapCell::labelFor(QRectF(QPointF(0, 0), k.size)), k.label) << k.size.width();
+    EXPECT_EQ(TreeMapCell::drawnRect(QRectF(5, 5, 1, 30)), QRectF(5, 6, 1, 28));
+
+    TreeMapCell cell{stat(FileCategory::code, 339), QRectF(0, 0, 10, 10), 1000};
+    EXPECT_EQ(cell.accessibleName(), QStringLiteral("Code category"));
+    EXPECT_TRUE(cell.accessibleValue().endsWith(QStringLiteral(", 33 percent")));
+    EXPECT_EQ(TreeMapView::detailShare(5, 0), QStringLiteral("0.0%"));
+}
+
+TEST(TreeMapView, TheDashboardsTreemapAndBarChartShareTheSelection)
+{
+    QTemporaryDir dir;
+    PersistenceService store{dir.path()};
+    AppState state{AppState::Dependencies{{}, &store}};
+    AnalysisResult r;
+    r.rootPath = QStringLiteral("/nonexistent/x");
+    r.totalSize = 1000;
+    r.categoryBreakdown = {stat(FileCategory::code, 300), stat(FileCategory::images, 700)};
+    DashboardView view(state, r);
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TreeMapView* treemap = view.treeMap();
+    ASSERT_EQ(treemap->cells().size(), 2u);
+    EXPECT_EQ(treemap->cells().front().stat.category, FileCategory::images);  // largest first
+    const QPoint code = treemap->cells().back().rect.center().toPoint();
+    QTest::mouseClick(treemap->treemapArea(), Qt::LeftButton, {}, code);
+    EXPECT_EQ(view.categorySelection().selected(), FileCategory::code);
+    const auto& bars = view.categoryChart()->chart()->bars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_LT(bars[0].opacity, bars[1].opacity);  // images dimmed, code kept
+}
+
+}  // namespace

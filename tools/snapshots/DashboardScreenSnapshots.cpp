@@ -1,0 +1,291 @@
+// The whole dashboard in the main window (with its toolbar) and alone at full
+// height, and its own cards: header, summary tiles, insights, the category
+// treemap (plain, hovered, selected, empty), the largest-files table (plain,
+// selected, searched to nothing, empty) and the export sheet. Light and dark.
+#include "DarkAppearance.h"
+#include "Fixtures.h"
+#include "SnapshotRegistry.h"
+
+#include "app/FolderPicker.h"
+#include "app/MainWindow.h"
+#include "dashboard/CategorySelection.h"
+#include "dashboard/DashboardHeader.h"
+#include "dashboard/DashboardView.h"
+#include "dashboard/ExportSheet.h"
+#include "dashboard/InsightsSection.h"
+#include "dashboard/LargestFilesSection.h"
+#include "dashboard/SummaryCardsView.h"
+#include "dashboard/TreeMapView.h"
+#include "services/PersistenceService.h"
+#include "state/AppState.h"
+#include "ui/FileActions.h"
+#include "ui/SaveLocationPicker.h"
+#include "ui/Theme.h"
+
+#include <QCursor>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// Fixtures of this file: a result with nothing in it, and one whose root is "/".
+AnalysisResult emptyResult()
+{
+    AnalysisResult r;
+    r.rootPath = QStringLiteral("/home/sam/Empty Folder");
+    r.rootName = QStringLiteral("Empty Folder");
+    r.scanDate = fixtures::referenceNow();
+    r.scanDuration = 0.004;
+    return r;
+}
+
+class IdlePicker : public FolderPicker
+{
+public:
+    void open(QWidget*, Completion) override {}
+};
+
+class NoFileActions : public FileActions
+{
+public:
+    void reveal(const QString&) override {}
+    void open(const QString&) override {}
+    void copyPath(const QString&) override {}
+};
+
+class NoSaveLocation : public SaveLocationPicker
+{
+public:
+    void pick(QWidget*, const Request&, Completion) override {}
+};
+
+// What a scene needs before its widgets and after them: the appearance and the state.
+struct SceneBase {
+    explicit SceneBase(bool dark)
+    {
+        if (dark)
+            this->dark.emplace();
+        store = std::make_unique<PersistenceService>(dir.path() + QStringLiteral("/history"));
+        state = std::make_unique<AppState>(AppState::Dependencies{{}, store.get()});
+    }
+    std::optional<DarkAppearance> dark;
+    QTemporaryDir dir;
+    std::unique_ptr<PersistenceService> store;
+    std::unique_ptr<AppState> state;
+};
+
+// The main window showing the dashboard of `result`.
+class WindowScene : private SceneBase, public MainWindow
+{
+public:
+    WindowScene(const AnalysisResult& result, bool dark)
+        : SceneBase(dark), MainWindow(*SceneBase::state, std::make_unique<IdlePicker>())
+    {
+        SceneBase::state->setCurrentResult(result);
+        SceneBase::state->setCurrentView(AppView::dashboard);
+    }
+};
+
+// A window-coloured backdrop holding one widget with the dashboard's margin.
+class Backdrop : private SceneBase, public QWidget
+{
+public:
+    explicit Backdrop(bool dark) : SceneBase(dark)
+    {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Theme::windowBackground());
+        setPalette(pal);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 24, 24, 24);
+    }
+    ~Backdrop() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+    AppState& appState() { return *SceneBase::state; }
+    template <typename W>
+    W* hold(W* w, bool stretch = true)
+    {
+        static_cast<QVBoxLayout*>(layout())->addWidget(w);
+        if (stretch)
+            static_cast<QVBoxLayout*>(layout())->addStretch(1);
+        return w;
+    }
+    CategorySelection selection;
+    NoFileActions fileActions;
+    NoSaveLocation saveLocation;
+};
+
+void parkPointer(QWidget&)
+{
+    QCursor::setPos(QPoint(-500, -500));
+    QCoreApplication::processEvents();
+}
+
+template <typename W>
+W* find(QWidget& root)
+{
+    return root.findChild<W*>();
+}
+
+// ---- the whole screen ----
+
+std::unique_ptr<QWidget> window(bool dark, const AnalysisResult& result = fixtures::result())
+{
+    return std::make_unique<WindowScene>(result, dark);
+}
+
+const SnapshotRegistrar windowLight({QStringLiteral("dashboard-screen.png"), {1200, 800}, [] { return window(false); },
+                                     parkPointer});
+const SnapshotRegistrar windowDark({QStringLiteral("dashboard-screen-dark.png"), {1200, 800},
+                                    [] { return window(true); }, parkPointer});
+const SnapshotRegistrar windowSmall({QStringLiteral("dashboard-screen-1000x640.png"), {1000, 640},
+                                     [] { return window(false); }, parkPointer});
+const SnapshotRegistrar windowSmallDark({QStringLiteral("dashboard-screen-1000x640-dark.png"), {1000, 640},
+                                         [] { return window(true); }, parkPointer});
+const SnapshotRegistrar windowEmpty({QStringLiteral("dashboard-screen-empty.png"), {1200, 800},
+                                     [] { return window(false, emptyResult()); }, parkPointer});
+
+// The dashboard alone, tall enough to show every section.
+std::unique_ptr<QWidget> fullDashboard(bool dark, const AnalysisResult& result = fixtures::result())
+{
+    auto backdrop = std::make_unique<Backdrop>(dark);
+    backdrop->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* view = backdrop->hold(new DashboardView(backdrop->appState(), result), false);
+    view->setFileActions(&backdrop->fileActions);
+    return backdrop;
+}
+
+const SnapshotRegistrar fullLight({QStringLiteral("dashboard-screen-full.png"), {1200, 2900},
+                                   [] { return fullDashboard(false); }, parkPointer});
+const SnapshotRegistrar fullDark({QStringLiteral("dashboard-screen-full-dark.png"), {1200, 2900},
+                                  [] { return fullDashboard(true); }, parkPointer});
+const SnapshotRegistrar fullNarrow({QStringLiteral("dashboard-screen-full-1000.png"), {1000, 2900},
+                                    [] { return fullDashboard(false); }, parkPointer});
+const SnapshotRegistrar fullEmpty({QStringLiteral("dashboard-screen-full-empty.png"), {1200, 2000},
+                                   [] { return fullDashboard(false, emptyResult()); }, parkPointer});
+
+// ---- header, summary, insights ----
+
+std::unique_ptr<QWidget> headerAndSummary(bool dark)
+{
+    auto backdrop = std::make_unique<Backdrop>(dark);
+    AnalysisResult r = fixtures::result();
+    r.rootPath = QStringLiteral("/home/sam/a/very/long/path/that/goes/on/and/on/through/many/folders/until/it/"
+                                "reaches/the/folder/that/was/scanned/Projects");
+    auto* header = backdrop->hold(new DashboardHeader, false);
+    header->setResult(r);
+    auto* summary = backdrop->hold(new SummaryCardsView, false);
+    summary->setResult(r);
+    auto* insights = backdrop->hold(new InsightsSection);
+    insights->setInsights(r.insights);
+    return backdrop;
+}
+
+const SnapshotRegistrar cardsLight({QStringLiteral("dashboard-header-summary-insights.png"), {1000, 620},
+                                    [] { return headerAndSummary(false); }, parkPointer});
+const SnapshotRegistrar cardsDark({QStringLiteral("dashboard-header-summary-insights-dark.png"), {1000, 620},
+                                   [] { return headerAndSummary(true); }, parkPointer});
+
+// ---- category treemap ----
+
+std::unique_ptr<QWidget> treemap(bool dark, std::optional<FileCategory> selected,
+                                 const AnalysisResult& result = fixtures::result())
+{
+    auto backdrop = std::make_unique<Backdrop>(dark);
+    backdrop->selection.setSelected(selected);
+    auto* card = backdrop->hold(new TreeMapView(backdrop->selection));
+    card->setMinimumSize(400, 350);
+    card->setCategories(DashboardView::sortedCategories(result), result.totalSize);
+    return backdrop;
+}
+
+void hoverSecondTile(QWidget& w)
+{
+    auto* card = find<TreeMapView>(w);
+    if (card->cells().size() > 1)
+        QTest::mouseMove(card->treemapArea(), card->cells()[1].rect.center().toPoint());
+}
+
+const SnapshotRegistrar treemapPlain({QStringLiteral("dashboard-treemap.png"), {640, 520},
+                                      [] { return treemap(false, std::nullopt); }, parkPointer});
+const SnapshotRegistrar treemapHover({QStringLiteral("dashboard-treemap-hover.png"), {640, 520},
+                                      [] { return treemap(false, std::nullopt); }, hoverSecondTile});
+const SnapshotRegistrar treemapHoverDark({QStringLiteral("dashboard-treemap-hover-dark.png"), {640, 520},
+                                          [] { return treemap(true, std::nullopt); }, hoverSecondTile});
+const SnapshotRegistrar treemapSelected({QStringLiteral("dashboard-treemap-selected.png"), {640, 520},
+                                         [] { return treemap(false, FileCategory::code); }, parkPointer});
+const SnapshotRegistrar treemapSelectedDark({QStringLiteral("dashboard-treemap-selected-dark.png"), {640, 520},
+                                             [] { return treemap(true, FileCategory::code); }, parkPointer});
+const SnapshotRegistrar treemapEmpty({QStringLiteral("dashboard-treemap-empty.png"), {640, 520},
+                                      [] { return treemap(false, std::nullopt, emptyResult()); }, parkPointer});
+
+// ---- largest files ----
+
+std::unique_ptr<QWidget> largestFiles(bool dark, const AnalysisResult& result = fixtures::result())
+{
+    auto backdrop = std::make_unique<Backdrop>(dark);
+    auto* card = backdrop->hold(new LargestFilesSection(backdrop->fileActions));
+    card->setFiles(result.largestFiles);
+    return backdrop;
+}
+
+void selectTwoAndHover(QWidget& w)
+{
+    auto* card = find<LargestFilesSection>(w);
+    QTableView* table = card->table();
+    for (int row : {1, 3})
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseMove(table->viewport(), table->visualRect(table->model()->index(5, 0)).center());
+}
+
+const SnapshotRegistrar filesPlain({QStringLiteral("dashboard-largest-files.png"), {1000, 560},
+                                    [] { return largestFiles(false); }, parkPointer});
+const SnapshotRegistrar filesSelected({QStringLiteral("dashboard-largest-files-selected.png"), {1000, 560},
+                                       [] { return largestFiles(false); }, selectTwoAndHover});
+const SnapshotRegistrar filesSelectedDark({QStringLiteral("dashboard-largest-files-selected-dark.png"), {1000, 560},
+                                           [] { return largestFiles(true); }, selectTwoAndHover});
+const SnapshotRegistrar filesSearched({QStringLiteral("dashboard-largest-files-no-match.png"), {1000, 560},
+                                       [] { return largestFiles(false); },
+                                       [](QWidget& w) {
+                                           find<LargestFilesSection>(w)->searchField()->setText(
+                                               QStringLiteral("no such file"));
+                                       }});
+const SnapshotRegistrar filesEmpty({QStringLiteral("dashboard-largest-files-empty.png"), {1000, 560},
+                                    [] { return largestFiles(false, emptyResult()); }, parkPointer});
+const SnapshotRegistrar filesCollapsed({QStringLiteral("dashboard-largest-files-collapsed.png"), {1000, 200},
+                                        [] { return largestFiles(false); },
+                                        [](QWidget& w) {
+                                            auto* card = find<LargestFilesSection>(w);
+                                            QTableView* table = card->table();
+                                            table->selectionModel()->select(
+                                                table->model()->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                            card->toggleExpanded();
+                                        }});
+
+// ---- export sheet ----
+
+std::unique_ptr<QWidget> exportSheet(bool dark)
+{
+    auto backdrop = std::make_unique<Backdrop>(dark);
+    auto* sheet = new ExportSheet(backdrop->appState(), fixtures::result(), backdrop->saveLocation);
+    sheet->setWindowFlags(Qt::Widget);
+    backdrop->hold(sheet);
+    return backdrop;
+}
+
+const SnapshotRegistrar sheetLight({QStringLiteral("dashboard-export-sheet.png"), {360, 260},
+                                    [] { return exportSheet(false); }, parkPointer});
+const SnapshotRegistrar sheetDark({QStringLiteral("dashboard-export-sheet-dark.png"), {360, 260},
+                                   [] { return exportSheet(true); },
+                                   [](QWidget& w) {
+                                       find<ExportSheet>(w)->setExportFormat(ExportSheet::ExportFormat::csv);
+                                   }});
+
+}  // namespace
