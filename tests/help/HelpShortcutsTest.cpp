@@ -99,9 +99,6 @@ TEST_F(HelpShortcutsTest, EveryShownShortcutIsRegisteredByItsMenuCommand)
     ASSERT_EQ(rows.size(), qsizetype(commandOfRow().size()));
     for (KeyboardShortcutRow* r : rows) {
         SCOPED_TRACE(r->description().toStdString());
-        // Quit's key comes from the desktop's key scheme, which may give none.
-        if (r->description() == QLatin1String("Quit Application"))
-            continue;
         const auto command = commandOfRow().find(r->description());
         ASSERT_NE(command, commandOfRow().end());
         QAction* action = menuCommand(command->second);
@@ -141,7 +138,7 @@ TEST_F(HelpShortcutsTest, CloseWindowKeyClosesTheHelpWindowOnly)
 
 TEST_F(HelpShortcutsTest, CloseWindowAndQuitKeysOnTheMainWindowEndTheProgram)
 {
-    for (const char* description : {"Close Window"}) {
+    for (const char* description : {"Close Window", "Quit Application"}) {
         SCOPED_TRACE(description);
         const QKeySequence keys = keysOf(row(QString::fromLatin1(description)));
         activate(&app->mainWindow());
