@@ -24,14 +24,6 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QW
     resize(initialSize(screen ? screen->availableSize() : QSize()));
 }
 
-QSize MainWindow::minimumSizeHint() const
-{
-    QSize size = QMainWindow::minimumSizeHint();
-    if (m_toolbar->isHidden())
-        size.rheight() += m_toolbar->height();
-    return size;
-}
-
 QSize MainWindow::initialSize(const QSize& available)
 {
     if (!available.isValid() || available.isEmpty())

@@ -22,9 +22,6 @@ public:
 
     ContentView* contentView() const { return m_content; }
     WindowToolbar* toolbar() const { return m_toolbar; }
-    // Counts the toolbar's room while it is hidden too, so that no screen
-    // changes the window's minimum by offering actions or none.
-    QSize minimumSizeHint() const override;
 
     static constexpr QSize kDefaultSize{1200, 800};
     // The size the window opens at on a screen whose available area is
