@@ -17,6 +17,8 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QW
     m_toolbar->setScreenActions(m_content->toolbarActions());
     connect(m_content, &ContentView::toolbarActionsChanged, m_toolbar, &WindowToolbar::setScreenActions);
     setWindowTitle(m_content->windowTitle());
+    // One minimum whatever the screen and whether the toolbar shows.
+    setMinimumSize(kMinimumSize);
     const QScreen* screen = this->screen();
     resize(initialSize(screen ? screen->availableSize() : QSize()));
 }
@@ -29,6 +31,8 @@ QSize MainWindow::initialSize(const QSize& available)
     const QSize room = (available - kFrameAllowance).expandedTo(QSize(1, 1));
     return kDefaultSize.boundedTo(room);
 }
+
+QSize MainWindow::minimumSizeHint() const { return kMinimumSize.expandedTo(QMainWindow::minimumSizeHint()); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

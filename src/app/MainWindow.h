@@ -28,6 +28,11 @@ public:
     // `available`: the default, bounded by that area less a frame's room.
     static QSize initialSize(const QSize& available);
     static constexpr QSize kFrameAllowance{16, 48};
+    // The least size the window asks of the window manager: fixed, above
+    // what the sidebar, the toolbar and the scrolling detail area need.
+    static constexpr QSize kMinimumSize{640, 400};
+
+    QSize minimumSizeHint() const override;
 
 signals:
     void closed();
