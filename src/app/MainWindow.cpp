@@ -17,7 +17,8 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QW
     m_toolbar->setScreenActions(m_content->toolbarActions());
     connect(m_content, &ContentView::toolbarActionsChanged, m_toolbar, &WindowToolbar::setScreenActions);
     setWindowTitle(m_content->windowTitle());
-    // One minimum whatever the screen and whether the toolbar shows.
+    // An explicit minimum: the layout would otherwise hand the window the
+    // content's and the toolbar's minimum, which changes with the screen.
     setMinimumSize(kMinimumSize);
     const QScreen* screen = this->screen();
     resize(initialSize(screen ? screen->availableSize() : QSize()));
@@ -31,8 +32,6 @@ QSize MainWindow::initialSize(const QSize& available)
     const QSize room = (available - kFrameAllowance).expandedTo(QSize(1, 1));
     return kDefaultSize.boundedTo(room);
 }
-
-QSize MainWindow::minimumSizeHint() const { return kMinimumSize.expandedTo(QMainWindow::minimumSizeHint()); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
