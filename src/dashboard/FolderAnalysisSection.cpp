@@ -137,18 +137,24 @@ QWidget* FolderAnalysisSection::makePrompt()
     leftLayout->addWidget(explain);
     leftLayout->addWidget(hints);
 
-    const QColor orange = Theme::color(QStringLiteral("orange"));
     m_buildButton = new QPushButton(QStringLiteral("Build Folder Treemap"), body);
     m_buildButton->setObjectName(QStringLiteral("buildFolderTreemap"));
     m_buildButton->setIcon(buildButtonIcon(devicePixelRatioF()));
     m_buildButton->setIconSize(buildButtonIconSize());
     m_buildButton->setCursor(Qt::PointingHandCursor);
-    m_buildButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
-                       " padding: 10px 16px; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(orange.name(), orange.lighter(108).name(), orange.darker(112).name()));
+    // The orange of the appearance in force, again after every switch of it.
+    QPushButton* button = m_buildButton;
+    const auto tint = [button] {
+        const QColor orange = Theme::color(QStringLiteral("orange"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                           " padding: 10px 16px; }"
+                           "QPushButton:hover { background: %2; }"
+                           "QPushButton:pressed { background: %3; }")
+                .arg(orange.name(), orange.lighter(108).name(), orange.darker(112).name()));
+    };
+    tint();
+    Theme::followPalette(button, tint);
     connect(m_buildButton, &QPushButton::clicked, this, &FolderAnalysisSection::buildTreemap);
     rowLayout(body)->addWidget(left);
     rowLayout(body)->addStretch(1);

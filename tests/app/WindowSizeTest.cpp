@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -60,8 +61,8 @@ TEST_F(WindowSizeTest, NoScreenChangesTheWindowsMinimumOrItsSize)
     window().resize(800, 560);
     settle();
     const QSize minimum = window().minimumSizeHint();
-    EXPECT_LE(minimum.width(), 640);
-    EXPECT_LE(minimum.height(), 480);
+    EXPECT_EQ(minimum, MainWindow::kMinimumSize);
+    EXPECT_EQ(window().minimumSize(), MainWindow::kMinimumSize);
 
     AppState& s = app->appState();
     std::vector<std::pair<const char*, std::function<void()>>> steps = {
@@ -92,6 +93,10 @@ TEST_F(WindowSizeTest, NoScreenChangesTheWindowsMinimumOrItsSize)
         settle();
         EXPECT_EQ(window().minimumSizeHint(), minimum) << name;
         EXPECT_EQ(window().minimumSize(), minimum) << name;
+        // What the content itself needs stays within that minimum.
+        const QSize needed = window().layout()->totalMinimumSize();
+        EXPECT_LE(needed.width(), minimum.width()) << name;
+        EXPECT_LE(needed.height(), minimum.height()) << name;
         EXPECT_EQ(window().size(), QSize(800, 560)) << name;
     }
     s.cancelScan();
