@@ -17,6 +17,9 @@ MainWindow::MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker, QW
     m_toolbar->setScreenActions(m_content->toolbarActions());
     connect(m_content, &ContentView::toolbarActionsChanged, m_toolbar, &WindowToolbar::setScreenActions);
     setWindowTitle(m_content->windowTitle());
+    // An explicit minimum: the layout would otherwise hand the window the
+    // content's and the toolbar's minimum, which changes with the screen.
+    setMinimumSize(kMinimumSize);
     const QScreen* screen = this->screen();
     resize(initialSize(screen ? screen->availableSize() : QSize()));
 }

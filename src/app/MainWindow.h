@@ -28,6 +28,12 @@ public:
     // `available`: the default, bounded by that area less a frame's room.
     static QSize initialSize(const QSize& available);
     static constexpr QSize kFrameAllowance{16, 48};
+    // The one minimum the window asks of the window manager, whatever screen it
+    // shows and whether the toolbar is up: a screen that needs more room scrolls
+    // or compacts inside it.
+    static constexpr QSize kMinimumSize{600, 420};
+
+    QSize minimumSizeHint() const override { return kMinimumSize; }
 
 signals:
     void closed();

@@ -1,6 +1,8 @@
 #include "app/WindowToolbar.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QSizePolicy>
 #include <QWidget>
 
@@ -14,6 +16,12 @@ WindowToolbar::WindowToolbar(QWidget* parent) : QToolBar(parent)
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_spacer = addWidget(spacer);
+    // One height whatever it holds, so that showing it takes a known room.
+    QAction probe(QStringLiteral("Probe"));
+    probe.setIcon(QIcon(QPixmap(iconSize())));
+    addAction(&probe);
+    setFixedHeight(sizeHint().height());
+    removeAction(&probe);
     hide();
 }
 

@@ -91,6 +91,7 @@ TEST_F(WindowSizeTest, NoScreenChangesTheWindowsMinimumOrItsSize)
         step();
         settle();
         EXPECT_EQ(window().minimumSizeHint(), minimum) << name;
+        EXPECT_EQ(window().minimumSize(), minimum) << name;
         EXPECT_EQ(window().size(), QSize(800, 560)) << name;
     }
     s.cancelScan();
