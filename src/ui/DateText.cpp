@@ -15,6 +15,16 @@ QString mediumDateFormat(const QLocale& locale)
     return format;
 }
 
+// The locale's short time, hours and minutes: some locales' short format
+// (the C locale's "HH:mm:ss") carries seconds, which a short time never shows.
+QString shortTimeFormat(const QLocale& locale)
+{
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral(R"re([:.,]?s{1,2}(\.z+)?)re"));
+    format.remove(seconds);
+    return format.trimmed();
+}
+
 }  // namespace
 
 QString mediumDateText(const QDateTime& date, const QLocale& locale)
@@ -26,5 +36,5 @@ QString mediumDateShortTimeText(const QDateTime& date, const QLocale& locale)
 {
     const QDateTime local = date.toLocalTime();
     return locale.toString(local.date(), mediumDateFormat(locale)) + QStringLiteral(", ")
-        + locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat));
+        + locale.toString(local.time(), shortTimeFormat(locale));
 }

@@ -26,6 +26,8 @@ TEST(DateText, MediumDateAndShortTimeInTheLocale)
         {"en_US", localMoment(2025, 1, 2, 0, 5), "Jan 2, 2025, 12:05 AM"},
         {"de_DE", localMoment(2026, 12, 19, 15, 9), "19. Dez. 2026, 15:09"},
         {"en_GB", localMoment(2026, 3, 4, 9, 30), "4 Mar 2026, 09:30"},
+        // The C locale's short time carries seconds; a short time has none.
+        {"C", localMoment(2026, 3, 4, 9, 30), "4 Mar 2026, 09:30"},
     };
     for (const Case& c : cases) {
         const QLocale locale(QString::fromLatin1(c.locale));
