@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "model/Formatting.h"
+#include "model/RootPath.h"
 #include "ui/DisplaySafe.h"
 #include "ui/RelativeDate.h"
 #include "ui/Theme.h"
@@ -171,9 +172,7 @@ std::optional<LargestFilesModel::Field> LargestFilesModel::sortField(int column)
 
 QString LargestFilesModel::containingFolder(const QString& path)
 {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
+    const QString p = normalizedRootPath(path);
     const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return QString();

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The spelling of a scanned folder's path that the whole program keeps: every
-// trailing "/" taken off, except that the file-system root stays "/".
+// A path with every trailing "/" taken off, except that the file-system root
+// stays "/": the spelling of a scanned folder's path that the whole program
+// keeps, and where a path's last component is looked for.
 // "/data/photos//" gives "/data/photos", "//" gives "/", "" stays "".
 QString normalizedRootPath(const QString& path);
