@@ -50,7 +50,7 @@ void CorvellianspurApp::buildMenus()
     file->addSeparator();
     // Closes the active window; the main window's close ends the program.
     m_closeWindow = file->addAction(QStringLiteral("Close Window"));
-    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    QList<QKeySequence> closeKeys = StandardKeys::bindings(QKeySequence::Close);
     closeKeys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
     closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_W));
     m_closeWindow->setShortcuts(closeKeys);
