@@ -2,6 +2,7 @@
 
 #include "dashboard/BreadcrumbPathItem.h"
 #include "dashboard/BreadcrumbText.h"
+#include "ui/InnerPanel.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -82,10 +83,7 @@ bool BreadcrumbNavigationView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_row && event->type() == QEvent::Paint) {
         QPainter p(m_row);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(m_row->rect()), Theme::kSmallRadius, Theme::kSmallRadius);
-        p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
+        InnerPanel::paint(p, QRectF(m_row->rect()), Theme::kSmallRadius);
     }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "dashboard/LabelRow.h"
 #include "model/Formatting.h"
+#include "ui/InnerPanel.h"
 #include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
@@ -138,8 +139,5 @@ void FolderDetailsBar::changeEvent(QEvent* event)
 void FolderDetailsBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-    p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
+    InnerPanel::paint(p, QRectF(rect()), Theme::kChartRadius);
 }

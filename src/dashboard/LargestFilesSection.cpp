@@ -1,6 +1,7 @@
 #include "dashboard/LargestFilesSection.h"
 
 #include "dashboard/LargestFilesDelegate.h"
+#include "ui/InnerPanel.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/FileActions.h"
 #include "ui/SymbolLabel.h"
@@ -26,22 +27,6 @@ namespace {
 constexpr int kRowHeight = 40;
 constexpr int kFoldMs = 200;
 
-// The search row's rounded field: the secondary colour at 10 %.
-class SearchBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-        p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
-    }
-};
 }  // namespace
 
 LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
@@ -93,7 +78,7 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     // Search row.
     auto* searchOuter = new QHBoxLayout(m_searchRow);
     searchOuter->setContentsMargins(Theme::kPadding, 0, Theme::kPadding, 8);
-    auto* box = new SearchBox(m_searchRow);
+    auto* box = new InnerPanel(m_searchRow);
     auto* searchRow = new QHBoxLayout(box);
     searchRow->setContentsMargins(8, 8, 8, 8);
     searchRow->setSpacing(Theme::kSpacing);

@@ -4,6 +4,7 @@
 #include "dashboard/CategorySelection.h"
 #include "dashboard/TreeMapLayout.h"
 #include "model/Formatting.h"
+#include "ui/InnerPanel.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Theme.h"
@@ -23,22 +24,6 @@ constexpr int kMinAreaHeight = 300;
 constexpr int kHoverMs = 150;
 constexpr int kSelectionMs = 200;
 
-// The detail line's rounded background: the secondary colour at 10 %.
-class DetailBox : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-        p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
-    }
-};
 }  // namespace
 
 // The treemap area: lays the tiles out at every resize, draws them and turns
@@ -105,7 +90,7 @@ private:
 
 TreeMapView::TreeMapView(CategorySelection& selection, QWidget* parent)
     : CardFrame(parent), m_selection(selection), m_hint(new QLabel(QStringLiteral("Hover for details"))),
-      m_area(new TreeMapArea(*this)), m_detail(new DetailBox(this)),
+      m_area(new TreeMapArea(*this)), m_detail(new InnerPanel(this)),
       m_detailSymbol(new SymbolLabel), m_detailName(new QLabel), m_detailSize(new QLabel), m_detailFiles(new QLabel),
       m_detailShare(new QLabel)
 {

@@ -1,6 +1,7 @@
 #include "history/HistorySearchBox.h"
 
 #include "history/HistoryActionButton.h"
+#include "ui/InnerPanel.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Theme.h"
 
@@ -61,10 +62,7 @@ void HistorySearchBox::syncColors()
 void HistorySearchBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-    p.fillPath(box, Theme::withAlpha(Theme::secondary(), 0.1));
+    InnerPanel::paint(p, QRectF(rect()), Theme::kChartRadius);
 }
 
 void HistorySearchBox::changeEvent(QEvent* event)
