@@ -15,26 +15,10 @@
 #include <functional>
 #include <unistd.h>
 
+using testsupport::captureStderr;
+
 namespace {
 
-QByteArray captureStderr(const std::function<void()>& body)
-{
-    std::fflush(stderr);
-    char path[] = "/tmp/corvellian-stderr-XXXXXX";
-    const int fd = mkstemp(path);
-    const int saved = dup(2);
-    dup2(fd, 2);
-    body();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    QFile file(QString::fromLatin1(path));
-    file.open(QIODevice::ReadOnly);
-    const QByteArray out = file.readAll();
-    close(fd);
-    unlink(path);
-    return out;
-}
 
 }  // namespace
 

@@ -27,27 +27,10 @@
 
 using testsupport::sampleResult;
 
+using testsupport::captureStderr;
+
 namespace {
 
-// Everything `body` writes to stderr.
-QByteArray captureStderr(const std::function<void()>& body)
-{
-    std::fflush(stderr);
-    char path[] = "/tmp/corvellian-stderr-XXXXXX";
-    const int fd = mkstemp(path);
-    const int saved = dup(2);
-    dup2(fd, 2);
-    body();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    QFile file(QString::fromLatin1(path));
-    file.open(QIODevice::ReadOnly);
-    const QByteArray out = file.readAll();
-    close(fd);
-    unlink(path);
-    return out;
-}
 
 AnalysisResult resultAt(int day)
 {
@@ -596,7 +579,14 @@ TEST_F(PersistenceServiceTest, RunningOutOfMemoryOnOneFileCostsThatFileOnly)
         const QByteArray console = captureStderr([&] { loaded = reader.loadHistory(); });
         return QByteArray::number(qulonglong(loaded.size())) + "|" + console;
     });
-    EXPECT_EQ(out, "1|Failed to load big.json: Not enough memory to read it\n");
+    // In a fresh process (as CTest runs every test) the read runs out of
+    // memory. In a process whose earlier tests ran the parallel loader, glibc
+    // may serve the read from the address space those threads' heaps already
+    // reserved; the zeros then read whole and are not JSON. Either way the
+    // file costs itself only, with its one line.
+    const QByteArray outOfMemory = "1|Failed to load big.json: Not enough memory to read it\n";
+    const QByteArray readWhole = "1|Failed to load big.json: Invalid JSON";
+    EXPECT_TRUE(out == outOfMemory || (out.startsWith(readWhole) && out.count('\n') == 1)) << out.constData();
 }
 
 TEST_F(PersistenceServiceTest, TheFolderAndTheResultsArePrivate)

@@ -24,6 +24,9 @@ unsigned unprivilegedGid();
 // permissions it means to.
 void handToUnprivileged(const QString& path);
 
+// Everything `body` writes to the standard error stream while it runs.
+QByteArray captureStderr(const std::function<void()>& body);
+
 // Writes `size` bytes (or a sparse file of that size when `sparse`) at `path`.
 void writeFile(const QString& path, qint64 size, bool sparse = false);
 
