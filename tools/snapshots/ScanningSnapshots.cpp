@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "DarkAppearance.h"
 #include "SnapshotRegistry.h"
+#include "StillScanner.h"
 
 #include "state/AppState.h"
 #include "scanning/ScanningView.h"
@@ -19,37 +20,6 @@
 #include <mutex>
 
 namespace {
-
-// A scanner that publishes one fixed progress and runs until it is cancelled.
-class StillScanner : public Scanner
-{
-public:
-    explicit StillScanner(std::optional<ScanProgress> progress) : m_progress(std::move(progress)) {}
-
-    AnalysisResult scan(const QString&) override
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_cancelled; });
-        throw ScanError::cancelled();
-    }
-    void cancel() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_cancelled = true;
-        m_changed.notify_all();
-    }
-    std::optional<ScanProgress> currentProgress() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_progress;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_cancelled = false;
-    std::optional<ScanProgress> m_progress;
-};
 
 PersistenceService& scratchStore()
 {

@@ -6,6 +6,7 @@
 #include "DarkAppearance.h"
 #include "Fixtures.h"
 #include "SnapshotRegistry.h"
+#include "StillScanner.h"
 
 #include "app/ContentView.h"
 #include "app/FolderPicker.h"
@@ -31,36 +32,6 @@ class IdlePicker : public FolderPicker
 {
 public:
     void open(QWidget*, Completion) override {}
-};
-
-// Publishes one fixed progress and runs until cancelled.
-class HeldScanner : public Scanner
-{
-public:
-    explicit HeldScanner(ScanProgress progress) : m_progress(std::move(progress)) {}
-    AnalysisResult scan(const QString&) override
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_cancelled; });
-        throw ScanError::cancelled();
-    }
-    void cancel() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_cancelled = true;
-        m_changed.notify_all();
-    }
-    std::optional<ScanProgress> currentProgress() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_progress;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_cancelled = false;
-    ScanProgress m_progress;
 };
 
 enum class Screen { landing, scanning, scanningLong, dashboard, history };
@@ -92,7 +63,7 @@ public:
         for (const AnalysisResult& r : fixtures::history(QDateTime::currentDateTimeUtc()))
             m_store->save(r);
         const bool longRemaining = screen == Screen::scanningLong;
-        auto scanner = std::make_shared<HeldScanner>(wideProgress(longRemaining));
+        auto scanner = std::make_shared<StillScanner>(wideProgress(longRemaining));
         m_state = std::make_unique<AppState>(AppState::Dependencies{[scanner] { return scanner; }, m_store.get()});
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
