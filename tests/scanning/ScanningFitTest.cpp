@@ -1,4 +1,4 @@
-#include "support/FakeScanner.h"
+#include "ScanningScreenFixture.h"
 #include "scanning/ScanCounterBox.h"
 #include "scanning/ScanMetricCard.h"
 #include "scanning/ScanStatBox.h"
@@ -14,8 +14,6 @@
 
 namespace {
 
-const QDateTime kNow = QDateTime(QDate(2026, 5, 6), QTime(14, 30, 15), Qt::LocalTime);
-
 // The widths the scanning screen gets beside the sidebar in a window at its
 // default width of 1200 and in one 1000 wide.
 struct FitCase {
@@ -23,27 +21,10 @@ struct FitCase {
     QSize screen;
 };
 
-class ScanningFitTest : public ::testing::TestWithParam<FitCase>
+class ScanningFitTest : public ScanningScreenFixture<::testing::TestWithParam<FitCase>>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        store = std::make_unique<PersistenceService>(dir.path() + QStringLiteral("/history"));
-        scanner = std::make_shared<FakeScanner>(FakeScanner::Ending::result, AnalysisResult{}, true);
-        state = std::make_unique<AppState>(AppState::Dependencies{[this] { return scanner; }, store.get()});
-        state->startScan(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
-        ASSERT_TRUE(processEventsUntil([&] { return scanner->scanCalled(); }));
-        view = std::make_unique<ScanningView>(*state, [] { return kNow; });
-        view->resize(GetParam().screen);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        state.reset();
-    }
+    void SetUp() override { openScreen(GetParam().screen, true); }
 
     // Publishes a progress of the widest counts whose remaining time comes out
     // as `remainingSeconds` (0: "< 1s remaining").
@@ -67,11 +48,6 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<PersistenceService> store;
-    std::shared_ptr<FakeScanner> scanner;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScanningView> view;
 };
 
 TEST_P(ScanningFitTest, WideCountsAndEveryRemainingTimeStayWholeOnOneLine)

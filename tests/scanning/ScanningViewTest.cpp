@@ -1,4 +1,4 @@
-#include "support/FakeScanner.h"
+#include "ScanningScreenFixture.h"
 #include "scanning/ActivityLogView.h"
 #include "state/AppState.h"
 #include "scanning/PhaseStepsIndicator.h"
@@ -24,30 +24,12 @@
 
 namespace {
 
-const QDateTime kNow = QDateTime(QDate(2026, 5, 6), QTime(14, 30, 15), Qt::LocalTime);
 const QString kDash = QStringLiteral("\u2014");
 
-class ScanningViewTest : public ::testing::Test
+class ScanningViewTest : public ScanningScreenFixture<::testing::Test>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        store = std::make_unique<PersistenceService>(dir.path() + QStringLiteral("/history"));
-        scanner = std::make_shared<FakeScanner>(FakeScanner::Ending::result, AnalysisResult{}, true);
-        state = std::make_unique<AppState>(AppState::Dependencies{[this] { return scanner; }, store.get()});
-        state->startScan(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
-        ASSERT_TRUE(processEventsUntil([&] { return scanner->scanCalled(); }));
-        view = std::make_unique<ScanningView>(*state, [] { return kNow; });
-        view->resize(1200, 800);
-        view->show();
-    }
-
-    void TearDown() override
-    {
-        view.reset();
-        state.reset();
-    }
+    void SetUp() override { openScreen(QSize(1200, 800), false); }
 
     // Publishes `p` and waits for the application state's copy of it.
     void feed(ScanProgress p)
@@ -87,12 +69,6 @@ protected:
         return {};
     }
     bool shown(const char* name) const { return part<QWidget>(name)->isVisible(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<PersistenceService> store;
-    std::shared_ptr<FakeScanner> scanner;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScanningView> view;
 };
 
 ScanProgress progress(ScanPhase phase, qint64 files, qint64 folders, const QString& path, qint64 bytes = 0,
