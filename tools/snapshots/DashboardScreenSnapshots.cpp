@@ -4,6 +4,7 @@
 // selected, searched to nothing, empty) and the export sheet. Light and dark.
 #include "DarkAppearance.h"
 #include "Fixtures.h"
+#include "IdleServices.h"
 #include "SnapshotRegistry.h"
 
 #include "app/FolderPicker.h"
@@ -44,26 +45,6 @@ AnalysisResult emptyResult()
     r.scanDuration = 0.004;
     return r;
 }
-
-class IdlePicker : public FolderPicker
-{
-public:
-    void open(QWidget*, Completion) override {}
-};
-
-class NoFileActions : public FileActions
-{
-public:
-    void reveal(const QString&) override {}
-    void open(const QString&) override {}
-    void copyPath(const QString&) override {}
-};
-
-class NoSaveLocation : public SaveLocationPicker
-{
-public:
-    void pick(QWidget*, const Request&, Completion) override {}
-};
 
 // What a scene needs before its widgets and after them: the appearance and the state.
 struct SceneBase {

@@ -2,6 +2,7 @@
 // results, the sidebar with a current result, the drop overlay and the error
 // alert; and the help window.
 #include "Fixtures.h"
+#include "IdleServices.h"
 #include "SnapshotRegistry.h"
 
 #include "state/AppState.h"
@@ -21,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The picker never opens in a snapshot.
-class IdlePicker : public FolderPicker
-{
-public:
-    void open(QWidget*, Completion) override {}
-};
 
 // The main window's content on its own application state, whose history
 // folder holds the given results.

@@ -5,6 +5,7 @@
 // window switched live to dark.
 #include "DarkAppearance.h"
 #include "Fixtures.h"
+#include "IdleServices.h"
 #include "SnapshotRegistry.h"
 #include "StillScanner.h"
 
@@ -27,12 +28,6 @@
 #include <mutex>
 
 namespace {
-
-class IdlePicker : public FolderPicker
-{
-public:
-    void open(QWidget*, Completion) override {}
-};
 
 enum class Screen { landing, scanning, scanningLong, dashboard, history };
 enum class Look { light, toDark, toLight };
