@@ -4,7 +4,12 @@
 // measures: the first layout and paint, the mean and worst repaint over a
 // sweep of 1,000 pointer moves across the treemap, and one drill-down into the
 // largest child folder (double click to the new picture painted). Animations
-// are off, so a drill-down is measured to its final picture.
+// are off, so a drill-down is measured to its final picture. Then, back at the
+// root, a window drag: the card shrinks by a few points every 8 ms (a 120 Hz
+// pointer) for half a second, and the bench records the longest turn of the
+// event loop during the drag (a frame that took longer than 16.7 ms was
+// missed), the frames painted per second, the layouts made, and the time from
+// the last size step to the picture at the final size.
 #include "dashboard/FolderTreeMapView.h"
 #include "dashboard/NestedTreemapView.h"
 #include "model/Error.h"
@@ -13,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QMouseEvent>
 
@@ -40,6 +46,21 @@ void moveTo(QWidget* w, const QPointF& at)
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -105,7 +126,7 @@ int main(int argc, char** argv)
     // The largest child folder with folders of its own, double-clicked at its
     // label row's corner, outside any nested tile.
     double drillMs = 0;
-    const std::vector<NestedTreemapTile>& tiles = treemap->tiles();
+    const NestedTreemapTiles& tiles = treemap->tiles();
     int target = -1;
     for (size_t i = 0; i < tiles.size() && tiles[i].parent < 0; ++i) {
         const NestedTreemapTile& t = tiles[i];
@@ -132,6 +153,47 @@ int main(int argc, char** argv)
     }
     std::printf("hover-cpu-mean-ms %.3f hover-cpu-worst-ms %.3f\n", cpuSum / kMoves, cpuWorst);
     std::printf("layouts  %d\n", treemap->layoutCount());
-    std::printf("hover-mean-ms %.3f hover-worst-ms %.3f drill-ms %.3f\n", mean, worst, drillMs);
+
+    // The drag, from the root.
+    card.navigateToRoot();
+    QApplication::processEvents();
+    PaintCounter counter;
+    treemap->installEventFilter(&counter);
+    const int layoutsBefore = treemap->layoutCount();
+    constexpr int kSteps = 60;
+    constexpr qint64 kStepNs = 8'000'000;
+    double resizeWorst = 0;
+    QElapsedTimer drag;
+    drag.start();
+    QSize cardSize = card.size();
+    for (int step = 0; step < kSteps; ++step) {
+        cardSize -= QSize(4, 2);
+        card.resize(cardSize);
+        while (drag.nsecsElapsed() < (step + 1) * kStepNs) {
+            timer.restart();
+            QApplication::processEvents();
+            resizeWorst = std::max(resizeWorst, msSince(timer));
+            QThread::usleep(200);
+        }
+    }
+    const double dragMs = msSince(drag);
+    const int dragPaints = counter.paints;
+    const int dragLayouts = treemap->layoutCount() - layoutsBefore;
+    // Settled: the picture at the final size is painted.
+    timer.restart();
+    const int settledAt = treemap->layoutCount();
+    while (msSince(timer) < 2000) {
+        QApplication::processEvents();
+        if (treemap->layoutCount() > settledAt || treemap->isLaidOutAtCurrentSize())
+            break;
+        QThread::usleep(200);
+    }
+    QApplication::processEvents();
+    const double settleMs = msSince(timer);
+    std::printf("resize   %d steps in %.0f ms, %d paints, %d layouts, %zu layouts kept\n", kSteps, dragMs, dragPaints,
+                dragLayouts, treemap->keptLayouts());
+    std::printf("hover-mean-ms %.3f hover-worst-ms %.3f drill-ms %.3f resize-worst-ms %.3f resize-fps %.0f "
+                "resize-settle-ms %.3f\n",
+                mean, worst, drillMs, resizeWorst, dragPaints / (dragMs / 1000.0), settleMs);
     return 0;
 }

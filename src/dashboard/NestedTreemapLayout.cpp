@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace NestedTreemapLayout {
 
@@ -61,6 +62,11 @@ size_t rowCount(const std::vector<Entry>& entries, size_t begin, qint64 totalSiz
     return count;
 }
 
+// Squarifies `entries`; from a list it may change, the entries' folders are
+// moved into the items rather than copied.
+template <class Entries>
+void squarifyInto(Entries& entries, const QRectF& bounds, qint64 baseColorIndex, std::vector<NestedTreemapItem>& items);
+
 }  // namespace
 
 FolderInfo filesFolder(const FolderInfo& folder)
@@ -83,13 +89,27 @@ FolderInfo filesFolder(const FolderInfo& folder)
 std::vector<NestedTreemapItem> treemapItems(const std::shared_ptr<const FolderInfo>& folder, const QRectF& bounds,
                                             qint64 baseColorIndex)
 {
-    if (!folder)
-        return {};
-    const FolderInfo& f = *folder;
-    if (f.childFolders.empty())
-        return {NestedTreemapItem{f.id, folder, bounds, false, baseColorIndex}};
+    std::vector<NestedTreemapItem> items;
+    treemapItems(folder, bounds, baseColorIndex, items);
+    return items;
+}
 
-    std::vector<Entry> entries;
+void treemapItems(const std::shared_ptr<const FolderInfo>& folder, const QRectF& bounds, qint64 baseColorIndex,
+                  std::vector<NestedTreemapItem>& items)
+{
+    items.clear();
+    if (!folder)
+        return;
+    const FolderInfo& f = *folder;
+    if (f.childFolders.empty()) {
+        items.push_back(NestedTreemapItem{f.id, folder, bounds, false, baseColorIndex});
+        return;
+    }
+
+    // The entries' memory is kept from one level to the next: a folder of a
+    // hundred thousand children would otherwise touch megabytes of new pages.
+    thread_local std::vector<Entry> entries;
+    entries.clear();
     entries.reserve(f.childFolders.size() + 1);
     for (const FolderInfo& child : f.childFolders) {
         // Aliases the level's tree: the child stays alive as long as the item.
@@ -99,20 +119,32 @@ std::vector<NestedTreemapItem> treemapItems(const std::shared_ptr<const FolderIn
     if (direct >= 1)
         entries.push_back(Entry{std::make_shared<const FolderInfo>(filesFolder(f)), direct, true});
 
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return sizeOf(a) > sizeOf(b); });
-    return squarify(entries, bounds, baseColorIndex);
+    // The tree builder leaves children largest first, so the sort usually finds nothing to do.
+    const auto largerFirst = [](const Entry& a, const Entry& b) { return sizeOf(a) > sizeOf(b); };
+    if (!std::is_sorted(entries.begin(), entries.end(), largerFirst))
+        std::stable_sort(entries.begin(), entries.end(), largerFirst);
+    squarifyInto(entries, bounds, baseColorIndex, items);
+    entries.clear();
 }
 
 std::vector<NestedTreemapItem> squarify(const std::vector<Entry>& entries, const QRectF& bounds,
                                         qint64 baseColorIndex)
 {
     std::vector<NestedTreemapItem> items;
+    squarifyInto(entries, bounds, baseColorIndex, items);
+    return items;
+}
+
+namespace {
+
+template <class Entries>
+void squarifyInto(Entries& entries, const QRectF& bounds, qint64 baseColorIndex, std::vector<NestedTreemapItem>& items)
+{
     qint64 total = 0;
     for (const Entry& e : entries)
         total = saturatingAdd(total, sizeOf(e));
     if (total < 1)
-        return items;
+        return;
     items.reserve(entries.size());
 
     double x = bounds.x();
@@ -179,14 +211,19 @@ std::vector<NestedTreemapItem> squarify(const std::vector<Entry>& entries, const
                 colorIndex = counter;
                 counter = nextColor(counter);
             }
-            items.push_back(NestedTreemapItem{e.folder ? e.folder->id : QUuid(), e.folder, rect, e.isFiles, colorIndex});
+            const QUuid id = e.folder ? e.folder->id : QUuid();
+            if constexpr (std::is_const_v<Entries>)
+                items.push_back(NestedTreemapItem{id, e.folder, rect, e.isFiles, colorIndex});
+            else
+                items.push_back(NestedTreemapItem{id, std::move(entries[i].folder), rect, e.isFiles, colorIndex});
         }
 
         unplaced = std::max<qint64>(unplaced - rowSize, 0);
         next += count;
     }
-    return items;
 }
+
+}  // namespace
 
 Row nextRow(const std::vector<Entry>& entries, qint64 totalSize, bool horizontal, const QRectF& rect)
 {

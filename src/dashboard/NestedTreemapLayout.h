@@ -36,6 +36,9 @@ struct Row {
 // count as 0.
 std::vector<NestedTreemapItem> treemapItems(const std::shared_ptr<const FolderInfo>& folder, const QRectF& bounds,
                                             qint64 baseColorIndex);
+// The same into `items`, which is cleared first and keeps its memory.
+void treemapItems(const std::shared_ptr<const FolderInfo>& folder, const QRectF& bounds, qint64 baseColorIndex,
+                  std::vector<NestedTreemapItem>& items);
 
 // The "Files" pseudo-folder of `folder`: the bytes and files lying directly in
 // it. Its id is derived from its path, so it is the same for the same folder

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+#include <vector>
+
 // One tile of the painted folder treemap: a laid-out item of some nesting
 // level, placed in the treemap's own coordinates. The tiles of one nested
 // level lie side by side in the treemap's list, in item order.
@@ -21,3 +23,6 @@ struct NestedTreemapTile {
     bool showsChildren = false;
     bool showsLabel = false;
 };
+
+// The tiles of one layout.
+using NestedTreemapTiles = std::vector<NestedTreemapTile>;

@@ -14,7 +14,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVariantAnimation>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <array>
@@ -25,9 +28,18 @@ namespace {
 using Rules = NestedTreemapCellRules;
 
 constexpr int kGridCell = 16;
-// Layouts kept for going back, and how many of them keep their picture.
-constexpr size_t kKeptLayouts = 8;
-constexpr size_t kKeptPictures = 3;
+// Layouts kept for going back, one per folder, and how many of them keep their picture.
+constexpr size_t kKeptLayouts = 4;
+constexpr size_t kKeptPictures = 2;
+// While the size changes, tiles are laid out again at most once a frame; a
+// folder whose layout and picture take more than half a frame waits until the
+// size has held still for three frames, and meanwhile its last picture is
+// stretched to the new size.
+constexpr int kFrameMs = 16;
+constexpr qint64 kQuickLayoutNs = 8'000'000;
+constexpr qint64 kQuietMs = 50;
+// Layouts of more tiles than this are freed on a worker thread.
+constexpr size_t kFreeAsideTiles = 20'000;
 constexpr int kNavigationMs = 300;
 constexpr double kAreaRadius = 8;
 constexpr double kHoverScale = 1.01;
@@ -70,9 +82,10 @@ QPainterPath roundedPath(const QRectF& r, double radius)
 // Fills `r` in bands of at most 64 rows: the raster engine hands larger
 // fills to helper threads and waits for them, which on a busy machine costs
 // the GUI thread more than the fill itself.
+constexpr int kBand = 64;
+
 void fillBands(QPainter& p, const QRect& r, const QColor& color)
 {
-    constexpr int kBand = 64;
     for (int top = r.top(); top <= r.bottom(); top += kBand)
         p.fillRect(QRect(r.left(), top, r.width(), std::min(kBand, r.bottom() - top + 1)), color);
 }
@@ -94,11 +107,11 @@ void paintTileShape(QPainter& p, const QRectF& frame, int radius, const QColor& 
         if (filled)
             fillBands(p, r, fill);
         if (r.width() >= 4 && r.height() >= 4) {
-            QPen pen(border, width);
-            pen.setJoinStyle(Qt::MiterJoin);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(r).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+            // The border as four fills: a stroked rectangle costs many times more.
+            p.fillRect(QRect(r.x(), r.y(), r.width(), width), border);
+            p.fillRect(QRect(r.x(), r.bottom() - width + 1, r.width(), width), border);
+            fillBands(p, QRect(r.x(), r.y() + width, width, r.height() - 2 * width), border);
+            fillBands(p, QRect(r.right() - width + 1, r.y() + width, width, r.height() - 2 * width), border);
         }
         return;
     }
@@ -167,8 +180,20 @@ double NestedTreemapView::labelRowHeight(const QRectF& rect) const
     return kLabelTop + std::ceil(h);
 }
 
-NestedTreemapView::NestedTreemapView(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+NestedTreemapView::NestedTreemapView(QWidget* parent)
+    : QWidget(parent), m_resizeFrame(new QTimer(this)), m_animation(new QVariantAnimation(this))
 {
+    m_resizeFrame->setSingleShot(true);
+    m_resizeFrame->setInterval(kFrameMs);
+    connect(m_resizeFrame, &QTimer::timeout, this, [this] {
+        // A slow folder waits for the size to hold still; the last size wins.
+        if (m_lastLayoutNs > kQuickLayoutNs && m_sinceResize.elapsed() < kQuietMs) {
+            m_resizeFrame->start();
+            return;
+        }
+        m_resizing = false;
+        update();
+    });
     setObjectName(QStringLiteral("nestedTreemap"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -225,26 +250,43 @@ void NestedTreemapView::setFolder(std::shared_ptr<const FolderInfo> folder, Tran
     update();
 }
 
-const std::vector<NestedTreemapTile>& NestedTreemapView::tiles() { return layout().tiles; }
+bool NestedTreemapView::isLaidOutAtCurrentSize() const
+{
+    return std::any_of(m_layouts.begin(), m_layouts.end(),
+                       [this](const Layout& l) { return l.folder == m_folder && l.size == size(); });
+}
+
+const NestedTreemapTiles& NestedTreemapView::tiles() { return layout().tiles; }
 
 NestedTreemapView::Layout& NestedTreemapView::layout()
 {
     const QSize s = size();
+    auto same = m_layouts.end();
     for (auto it = m_layouts.begin(); it != m_layouts.end(); ++it) {
-        if (it->folder == m_folder && it->size == s) {
+        if (it->folder != m_folder)
+            continue;
+        if (it->size == s) {
             if (it != m_layouts.begin())
                 m_layouts.splice(m_layouts.begin(), m_layouts, it);
             return m_layouts.front();
         }
+        same = it;
     }
+    QElapsedTimer timer;
+    timer.start();
     Layout fresh;
     fresh.folder = m_folder;
     fresh.size = s;
     buildLayout(fresh);
+    m_lastLayoutNs = timer.nsecsElapsed();
     ++m_layoutCount;
+    ++m_layoutGeneration;
+    // One layout per folder: the one at the old size goes.
+    if (same != m_layouts.end())
+        freeAside(m_layouts, same);
     m_layouts.push_front(std::move(fresh));
     while (m_layouts.size() > kKeptLayouts)
-        m_layouts.pop_back();
+        freeAside(m_layouts, std::prev(m_layouts.end()));
     size_t kept = 0;
     for (Layout& l : m_layouts) {
         if (kept++ >= kKeptPictures)
@@ -253,16 +295,29 @@ NestedTreemapView::Layout& NestedTreemapView::layout()
     return m_layouts.front();
 }
 
-void NestedTreemapView::buildLayout(Layout& out) const
+void NestedTreemapView::freeAside(std::list<Layout>& layouts, std::list<Layout>::iterator it)
+{
+    if (it->tiles.size() < kFreeAsideTiles) {
+        layouts.erase(it);
+        return;
+    }
+    // A hundred thousand tiles take milliseconds to free: a worker does it.
+    auto doomed = std::make_shared<Layout>(std::move(*it));
+    layouts.erase(it);
+    QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
+}
+
+void NestedTreemapView::buildLayout(Layout& out)
 {
     out.tiles.clear();
-    out.byId.clear();
     if (!out.folder)
         return;
     const QRectF bounds(0, 0, std::max(out.size.width(), 0), std::max(out.size.height(), 0));
 
-    auto place = [&out](std::vector<NestedTreemapItem> items, const QPointF& offset, qint64 depth, int parent) {
-        out.tiles.reserve(out.tiles.size() + items.size());
+    std::vector<NestedTreemapItem>& items = m_scratchItems;
+    auto place = [&out, &items](const QPointF& offset, qint64 depth, int parent) {
+        if (const size_t needed = out.tiles.size() + items.size(); needed > out.tiles.capacity())
+            out.tiles.reserve(std::max(needed, 2 * out.tiles.capacity()));
         for (NestedTreemapItem& item : items) {
             NestedTreemapTile tile;
             tile.rect = item.rect.translated(offset);
@@ -275,8 +330,10 @@ void NestedTreemapView::buildLayout(Layout& out) const
             tile.item = std::move(item);
             out.tiles.push_back(std::move(tile));
         }
+        items.clear();
     };
-    place(NestedTreemapLayout::treemapItems(out.folder, bounds, 0), QPointF(0, 0), 0, -1);
+    NestedTreemapLayout::treemapItems(out.folder, bounds, 0, items);
+    place(QPointF(0, 0), 0, -1);
     // Each tile's nested level goes to the end of the list, so the tiles of one
     // level stay side by side.
     for (size_t i = 0; i < out.tiles.size(); ++i) {
@@ -289,8 +346,8 @@ void NestedTreemapView::buildLayout(Layout& out) const
         const qint64 base = saturatingAdd(out.tiles[i].item.colorIndex, 1);
         const qint64 depth = out.tiles[i].depth + 1;
         const int begin = int(out.tiles.size());
-        place(NestedTreemapLayout::treemapItems(folder, QRectF(0, 0, area.width(), area.height()), base),
-              area.topLeft(), depth, int(i));
+        NestedTreemapLayout::treemapItems(folder, QRectF(0, 0, area.width(), area.height()), base, items);
+        place(area.topLeft(), depth, int(i));
         out.tiles[i].childBegin = begin;
         out.tiles[i].childEnd = int(out.tiles.size());
     }
@@ -298,10 +355,8 @@ void NestedTreemapView::buildLayout(Layout& out) const
     out.columns = std::max(1, (out.size.width() + kGridCell - 1) / kGridCell);
     out.rows = std::max(1, (out.size.height() + kGridCell - 1) / kGridCell);
     out.grid.assign(size_t(out.columns) * size_t(out.rows), {});
-    out.byId.reserve(qsizetype(out.tiles.size()));
     for (size_t i = 0; i < out.tiles.size(); ++i) {
         const NestedTreemapTile& t = out.tiles[i];
-        out.byId.insert(t.item.id, int(i));
         if (t.frame.width() <= 0 || t.frame.height() <= 0)
             continue;
         const int c0 = std::clamp(int(std::floor(t.frame.left() / kGridCell)), 0, out.columns - 1);
@@ -344,12 +399,35 @@ std::vector<int> NestedTreemapView::chainAt(const QPointF& point)
     return chain;
 }
 
-int NestedTreemapView::tileOf(const QUuid& id) { return layout().byId.value(id, -1); }
+int NestedTreemapView::tileOf(const QUuid& id) { return find(layout(), id); }
+
+int NestedTreemapView::find(const Layout& l, const QUuid& id)
+{
+    if (id.isNull())
+        return -1;
+    for (size_t i = 0; i < l.tiles.size(); ++i) {
+        if (l.tiles[i].item.id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+int NestedTreemapView::hoveredTile(const Layout& l)
+{
+    if (!m_hovered)
+        return -1;
+    if (m_hoveredGeneration != m_layoutGeneration || m_hoveredLayout != &l) {
+        m_hoveredIndex = find(l, m_hovered->id);
+        m_hoveredGeneration = m_layoutGeneration;
+        m_hoveredLayout = &l;
+    }
+    return m_hoveredIndex;
+}
 
 void NestedTreemapView::updateHover(const QPointF& point)
 {
     const std::vector<int> chain = chainAt(point);
-    const std::vector<NestedTreemapTile>& t = layout().tiles;
+    const NestedTreemapTiles& t = layout().tiles;
     std::vector<QUuid> ids;
     ids.reserve(chain.size());
     for (int i : chain)
@@ -365,12 +443,12 @@ void NestedTreemapView::updateHover(const QPointF& point)
     m_chain = std::move(ids);
     // Tiles left clear the hovered folder first; a tile entered then sets it.
     if (entered >= 0)
-        setHovered(t[size_t(entered)].item.folder);
+        setHovered(t[size_t(entered)].item.folder, entered);
     else if (left)
-        setHovered(nullptr);
+        setHovered(nullptr, -1);
 }
 
-void NestedTreemapView::setHovered(const std::shared_ptr<const FolderInfo>& folder)
+void NestedTreemapView::setHovered(const std::shared_ptr<const FolderInfo>& folder, int index)
 {
     const QUuid before = m_hovered ? m_hovered->id : QUuid();
     const QUuid after = folder ? folder->id : QUuid();
@@ -378,11 +456,14 @@ void NestedTreemapView::setHovered(const std::shared_ptr<const FolderInfo>& fold
         return;
     Layout& l = layout();
     QRegion dirty;
-    if (const int i = l.byId.value(before, -1); i >= 0)
-        dirty += hoverRegion(l.tiles[size_t(i)]);
-    if (const int i = l.byId.value(after, -1); i >= 0)
+    if (const int i = hoveredTile(l); i >= 0)
         dirty += hoverRegion(l.tiles[size_t(i)]);
     m_hovered = folder;
+    m_hoveredIndex = folder ? index : -1;
+    m_hoveredGeneration = m_layoutGeneration;
+    m_hoveredLayout = &l;
+    if (index >= 0)
+        dirty += hoverRegion(l.tiles[size_t(index)]);
     if (!dirty.isEmpty())
         update(dirty);
     emit hoveredFolderChanged(m_hovered);
@@ -402,6 +483,26 @@ QRegion NestedTreemapView::hoverRegion(const NestedTreemapTile& tile) const
     return region;
 }
 
+void NestedTreemapView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isVisible())
+        return;
+    m_resizing = true;
+    m_sinceResize.start();
+    if (!m_resizeFrame->isActive())
+        m_resizeFrame->start();
+}
+
+const NestedTreemapView::Layout* NestedTreemapView::staleLayout() const
+{
+    for (const Layout& l : m_layouts) {
+        if (l.folder == m_folder && !l.picture.isNull())
+            return &l;
+    }
+    return nullptr;
+}
+
 void NestedTreemapView::mouseMoveEvent(QMouseEvent* event)
 {
     updateHover(event->position());
@@ -412,7 +513,7 @@ void NestedTreemapView::leaveEvent(QEvent* event)
 {
     if (!m_chain.empty()) {
         m_chain.clear();
-        setHovered(nullptr);
+        setHovered(nullptr, -1);
     }
     QWidget::leaveEvent(event);
 }
@@ -558,6 +659,20 @@ void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index) cons
 
 void NestedTreemapView::paintEvent(QPaintEvent* event)
 {
+    if (m_resizing && !isLaidOutAtCurrentSize()) {
+        // Between the frames that lay out, the last picture stretched to the new size.
+        if (const Layout* stale = staleLayout()) {
+            QPainter p(this);
+            const QImage& picture = stale->picture;
+            const double sy = double(picture.height()) / std::max(1, height());
+            for (int top = 0; top < height(); top += kBand) {
+                const int rows = std::min(kBand, height() - top);
+                p.drawImage(QRectF(0, top, width(), rows), picture, QRectF(0, top * sy, picture.width(), rows * sy));
+            }
+            paintAreaBorder(p);
+            return;
+        }
+    }
     Layout& l = layout();
     if (l.picture.isNull() || l.picture.size() != QSize(int(std::ceil(l.size.width() * devicePixelRatioF())),
                                                         int(std::ceil(l.size.height() * devicePixelRatioF()))))
@@ -583,21 +698,22 @@ void NestedTreemapView::paintEvent(QPaintEvent* event)
         const qreal dpr = l.picture.devicePixelRatio();
         // In bands, like the tiles' fills, so the copy stays on this thread.
         for (const QRect& dirty : event->region()) {
-            for (int top = dirty.top(); top <= dirty.bottom(); top += 64) {
-                const QRect band(dirty.left(), top, dirty.width(), std::min(64, dirty.bottom() - top + 1));
+            for (int top = dirty.top(); top <= dirty.bottom(); top += kBand) {
+                const QRect band(dirty.left(), top, dirty.width(), std::min(kBand, dirty.bottom() - top + 1));
                 p.drawImage(QRectF(band), l.picture,
                             QRectF(band.x() * dpr, band.y() * dpr, band.width() * dpr, band.height() * dpr));
             }
         }
         p.setClipRegion(event->region());
-        if (m_hovered) {
-            if (const int i = l.byId.value(m_hovered->id, -1); i >= 0)
-                paintHover(p, l, i);
-        }
+        if (const int i = hoveredTile(l); i >= 0)
+            paintHover(p, l, i);
     }
+    paintAreaBorder(p);
+}
+
+void NestedTreemapView::paintAreaBorder(QPainter& p) const
+{
     // The area's border: 1 wide, inside the edge, in the secondary colour at 0.2.
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Theme::withAlpha(Theme::secondary(), 0.2), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(roundedPath(area.adjusted(0.5, 0.5, -0.5, -0.5), kAreaRadius - 0.5));
+    paintTileShape(p, QRectF(rect()), int(kAreaRadius), Qt::transparent, Theme::withAlpha(Theme::secondary(), 0.2), 1);
 }

@@ -4,7 +4,7 @@
 #include "model/FolderInfo.h"
 
 #include <QFont>
-#include <QHash>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
 #include <QUuid>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
 class QVariantAnimation;
 
 // The whole nested folder treemap of one folder as one painted widget: the
@@ -48,13 +49,17 @@ public:
     const std::shared_ptr<const FolderInfo>& hoveredFolder() const { return m_hovered; }
 
     // The tiles at the current size, in drawing order per level.
-    const std::vector<NestedTreemapTile>& tiles();
+    const NestedTreemapTiles& tiles();
     // The tiles under `point`, outermost first.
     std::vector<int> chainAt(const QPointF& point);
     // The tile of the folder with `id`, or -1.
     int tileOf(const QUuid& id);
     // How many times tiles were laid out; a repaint at the same size lays out nothing.
     int layoutCount() const { return m_layoutCount; }
+    // Whether the tiles of the folder on show are laid out at the current size.
+    bool isLaidOutAtCurrentSize() const;
+    // How many layouts are kept for going back.
+    size_t keptLayouts() const { return m_layouts.size(); }
     bool isAnimating() const;
 
     QSize sizeHint() const override;
@@ -71,13 +76,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Layout {
         std::shared_ptr<const FolderInfo> folder;
         QSize size;
-        std::vector<NestedTreemapTile> tiles;
-        QHash<QUuid, int> byId;
+        NestedTreemapTiles tiles;
         // Tiles by grid cell, each cell's list in ascending order.
         int columns = 0;
         int rows = 0;
@@ -96,15 +101,23 @@ private:
 
     Layout& layout();
     double labelRowHeight(const QRectF& rect) const;
-    void buildLayout(Layout& layout) const;
+    void buildLayout(Layout& layout);
     void paintPicture(Layout& layout) const;
     void paintTile(QPainter& painter, const Layout& layout, int index) const;
     void paintLabel(QPainter& painter, const NestedTreemapTile& tile) const;
     void paintHover(QPainter& painter, const Layout& layout, int index) const;
     QRegion hoverRegion(const NestedTreemapTile& tile) const;
-    void setHovered(const std::shared_ptr<const FolderInfo>& folder);
+    // `index` is the folder's tile in the current layout, or -1.
+    void setHovered(const std::shared_ptr<const FolderInfo>& folder, int index);
+    static int find(const Layout& layout, const QUuid& id);
+    // The hovered folder's tile in `layout`, or -1.
+    int hoveredTile(const Layout& layout);
+    static void freeAside(std::list<Layout>& layouts, std::list<Layout>::iterator it);
     void updateHover(const QPointF& point);
     void dropPictures();
+    void paintAreaBorder(QPainter& painter) const;
+    // The latest picture of the folder on show at another size, or none.
+    const Layout* staleLayout() const;
 
     Fonts m_fonts;
     std::shared_ptr<const FolderInfo> m_folder;
@@ -114,7 +127,19 @@ private:
     // The most recently used layouts first.
     std::list<Layout> m_layouts;
     int m_layoutCount = 0;
+    // The items of one level on their way to tiles; kept, memory and all.
+    std::vector<NestedTreemapItem> m_scratchItems;
+    quint64 m_layoutGeneration = 0;
+    qint64 m_lastLayoutNs = 0;
+    // Where the hovered folder's tile was last found.
+    int m_hoveredIndex = -1;
+    quint64 m_hoveredGeneration = 0;
+    const Layout* m_hoveredLayout = nullptr;
 
+    // Runs once a frame while the size changes.
+    QTimer* m_resizeFrame;
+    QElapsedTimer m_sinceResize;
+    bool m_resizing = false;
     QVariantAnimation* m_animation;
     Transition m_transition = Transition::none;
     QImage m_previous;

@@ -151,8 +151,49 @@ TEST(NestedTreemapView, LaysOutOncePerFolderAndSize)
     s.view.repaint();
     EXPECT_EQ(s.view.layoutCount(), first + 1);
     s.view.resize(500, 400);
-    s.view.repaint();
+    QTRY_VERIFY(s.view.isLaidOutAtCurrentSize());
     EXPECT_EQ(s.view.layoutCount(), first + 2);
+}
+
+TEST(NestedTreemapView, ResizingLaysOutOnceAtTheLastSize)
+{
+    Shown s;
+    const int first = s.view.layoutCount();
+    // A drag: many sizes, each painted at once.
+    for (int w = 590; w >= 500; w -= 10) {
+        s.view.resize(w, 400 - (600 - w) / 2);
+        s.view.repaint();
+    }
+    EXPECT_EQ(s.view.layoutCount(), first);
+    EXPECT_FALSE(s.view.isLaidOutAtCurrentSize());
+    // Then one layout, at the size the drag ended at, replacing the old one.
+    QTRY_VERIFY(s.view.isLaidOutAtCurrentSize());
+    EXPECT_EQ(s.view.layoutCount(), first + 1);
+    EXPECT_EQ(s.view.keptLayouts(), 1u);
+    for (const NestedTreemapTile& t : s.view.tiles()) {
+        EXPECT_LE(t.rect.right(), 500.0 + 1e-9);
+        EXPECT_LE(t.rect.bottom(), 350.0 + 1e-9);
+    }
+}
+
+TEST(NestedTreemapView, KeepsOneLayoutPerFolderAndAFewFolders)
+{
+    Shown s;
+    const auto a = std::shared_ptr<const FolderInfo>(s.root, &s.root->childFolders[0]);
+    const auto a1 = std::shared_ptr<const FolderInfo>(a, &a->childFolders[0]);
+    const auto b = std::shared_ptr<const FolderInfo>(s.root, &s.root->childFolders[1]);
+    const std::shared_ptr<const FolderInfo> folders[] = {s.root, a, a1, b};
+    for (int round = 0; round < 3; ++round) {
+        s.view.resize(600 - 40 * round, 400);
+        for (const auto& f : folders) {
+            s.view.setFolder(f);
+            s.view.tiles();
+        }
+    }
+    EXPECT_LE(s.view.keptLayouts(), 4u);
+    s.view.setFolder(s.root);
+    s.view.tiles();
+    EXPECT_LE(s.view.keptLayouts(), 4u);
 }
 
 }  // namespace
