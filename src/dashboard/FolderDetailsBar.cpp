@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <initializer_list>
@@ -48,8 +47,8 @@ FolderDetailsBar::FolderDetailsBar(QWidget* parent)
     m_divider->setAutoFillBackground(true);
     m_hint->setFont(Theme::font(Theme::TextStyle::caption2));
 
-    // The figures keep their full width; the name gives way down to a short
-    // stub, and the hint goes first when the bar is narrow.
+    // The figures and the hint keep their full width; the name gives way,
+    // down to an ellipsis.
     for (QWidget* w : std::initializer_list<QWidget*>{m_size, m_files, m_subfolders, m_hint, m_symbol})
         w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -74,32 +73,7 @@ void FolderDetailsBar::setFolder(const FolderInfo& folder)
     m_subfolders->setVisible(hasChildren);
     m_hasChildren = hasChildren;
     m_symbol->setColor(Theme::color(colorName(m_color)));
-    m_name->setMinimumWidth(std::min(m_name->sizeHint().width(), 120));
-    fitHint();
-}
-
-void FolderDetailsBar::fitHint()
-{
-    // Everything but the hint at its natural width, then the hint if it still fits.
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    const QMargins m = row->contentsMargins();
-    int needed = m.left() + m.right();
-    int parts = 0;
-    const std::initializer_list<QWidget*> shown{m_name->parentWidget(), m_divider, m_size, m_files, m_subfolders};
-    for (QWidget* w : shown) {
-        if (w->isHidden())
-            continue;
-        needed += w->sizeHint().width();
-        ++parts;
-    }
-    needed += parts * row->spacing() + m_hint->sizeHint().width();
-    m_hint->setVisible(m_hasChildren && width() >= needed);
-}
-
-void FolderDetailsBar::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitHint();
+    m_hint->setVisible(hasChildren);
 }
 
 QString FolderDetailsBar::nameText() const { return m_name->text(); }
@@ -113,6 +87,8 @@ QString FolderDetailsBar::subfoldersText() const { return m_subfolders->isHidden
 QString FolderDetailsBar::hintText() const { return m_hasChildren ? m_hint->text() : QString(); }
 
 bool FolderDetailsBar::isHintShown() const { return !m_hint->isHidden(); }
+
+bool FolderDetailsBar::isNameElided() const { return m_name->isElided(); }
 
 QColor FolderDetailsBar::symbolColor() const { return m_symbol->color(); }
 

@@ -28,18 +28,17 @@ public:
     QString subfoldersText() const;
     // The drill-down hint for a folder with child folders; empty otherwise.
     QString hintText() const;
-    // False also while the bar is too narrow for it.
     bool isHintShown() const;
+    // Whether the name is cut short to leave room for the rest.
+    bool isNameElided() const;
     QColor symbolColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColors();
-    void fitHint();
 
     bool m_hasChildren = false;
     FolderInfo::FolderColor m_color = FolderInfo::FolderColor::blue;

@@ -50,7 +50,11 @@ FolderTreeMapView::FolderTreeMapView(std::shared_ptr<const FolderInfo> rootFolde
     connect(m_breadcrumb, &BreadcrumbNavigationView::indexSelected, this, &FolderTreeMapView::navigateToPathIndex);
     connect(m_treemap, &NestedTreemapView::navigateRequested, this,
             [this](const FolderPtr& folder, const QRectF& from) { navigateInto(folder, from); });
-    connect(m_treemap, &NestedTreemapView::hoveredFolderChanged, this, &FolderTreeMapView::refreshDetails);
+    connect(m_treemap, &NestedTreemapView::hoveredFolderChanged, this, [this] {
+        m_detailsFollowHover = true;
+        refreshDetails();
+    });
+    m_treemap->installEventFilter(this);
 
     applyColors();
     m_treemap->setFolder(m_root);
@@ -105,13 +109,25 @@ void FolderTreeMapView::pathChanged(Direction direction, const QRectF& from)
     const auto transition = direction == Direction::into && from.isValid() ? NestedTreemapView::Transition::zoomIn
                                                                             : NestedTreemapView::Transition::fade;
     m_treemap->setFolder(currentFolder(), transition, from);
+    // The folder now shown, until the pointer hovers another.
+    m_detailsFollowHover = false;
     refreshDetails();
 }
 
 void FolderTreeMapView::refreshDetails()
 {
     const FolderPtr& hovered = m_treemap->hoveredFolder();
-    m_details->setFolder(hovered ? *hovered : *currentFolder());
+    m_details->setFolder(hovered && m_detailsFollowHover ? *hovered : *currentFolder());
+}
+
+bool FolderTreeMapView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pointer moving over the treemap again: the details follow it.
+    if (watched == m_treemap && event->type() == QEvent::MouseMove && !m_detailsFollowHover) {
+        m_detailsFollowHover = true;
+        refreshDetails();
+    }
+    return CardFrame::eventFilter(watched, event);
 }
 
 void FolderTreeMapView::applyColors()

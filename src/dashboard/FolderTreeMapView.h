@@ -13,7 +13,8 @@ class QToolButton;
 
 // The card of the folder treemap: a header with Back and Root, the breadcrumb
 // of the folders drilled into, the nested treemap of the folder on show and a
-// details bar for the folder under the pointer.
+// details bar for the folder under the pointer (after a navigation, for the
+// folder shown until the pointer moves on).
 //
 // The navigation path holds shared pointers into the tree it was given, which
 // never changes; nothing of the tree is copied.
@@ -46,6 +47,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Direction { into, out };
@@ -60,4 +62,6 @@ private:
     BreadcrumbNavigationView* m_breadcrumb;
     NestedTreemapView* m_treemap;
     FolderDetailsBar* m_details;
+    // False from a navigation until the pointer moves over the treemap or the hovered folder changes.
+    bool m_detailsFollowHover = true;
 };

@@ -6,11 +6,14 @@
 #include "dashboard/DepthChartView.h"
 #include "dashboard/ExtensionBreakdownView.h"
 #include "dashboard/FolderAnalysisSection.h"
+#include "dashboard/FolderDetailsBar.h"
 #include "dashboard/FolderTreeMapView.h"
 #include "services/PersistenceService.h"
 #include "ui/BarChart.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +133,38 @@ TEST(DashboardView, AStoredTreeShowsUntilABuildDeliversAnother)
     EXPECT_EQ(treemap->rootFolder().name, QStringLiteral("built"));
     // The result itself keeps its own tree.
     EXPECT_EQ(view.result().folderTree->name, QStringLiteral("stored"));
+}
+
+}  // namespace
+
+namespace {
+
+// A 1200-point main window with the sidebar at its widest leaves the dashboard
+// 900 points; the folder details bar of a root with six subfolders still shows
+// the drill-down hint there.
+TEST(DashboardView, TheFolderDetailsBarShowsTheDrillDownHintInA1200PointWindow)
+{
+    Fixture f;
+    DashboardView view(f.state, resultWith(1));
+    view.resize(1200 - 300, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    FolderInfo root = tree(QStringLiteral("A folder name long enough to need the room it is given"));
+    for (int i = 0; i < 6; ++i) {
+        FolderInfo child = tree(QStringLiteral("child %1").arg(i));
+        child.path = root.path + QStringLiteral("/child%1").arg(i);
+        child.totalSize = 2'000'000'000 - qint64(i) * 100'000'000;
+        child.fileCount = 54'321;
+        root.totalSize += child.totalSize;
+        root.fileCount += child.fileCount;
+        root.childFolders.push_back(child);
+    }
+    view.treeLoaded(root);
+    QApplication::processEvents();
+    auto* card = view.folderAnalysis()->treeContent()->findChild<FolderTreeMapView*>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->detailsBar()->subfoldersText(), QStringLiteral("6 subfolders"));
+    EXPECT_TRUE(card->detailsBar()->isHintShown());
 }
 
 }  // namespace

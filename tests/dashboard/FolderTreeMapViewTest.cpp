@@ -71,6 +71,51 @@ struct Card {
     bool shown(QWidget* w) const { return !w->isHidden(); }
 };
 
+// A root of six subfolders, each with a folder of its own, and a long name.
+FolderPtr sixSubfolders(const QString& rootName)
+{
+    std::vector<FolderInfo> children;
+    for (int i = 0; i < 6; ++i) {
+        const QString path = QStringLiteral("/data/%1/sub%2").arg(rootName).arg(i);
+        children.push_back(folder(path, qint64(9'000'000'000) - qint64(i) * 1'000'000'000, 123'456,
+                                  {folder(path + QStringLiteral("/inner"), 500'000'000, 1000)}));
+    }
+    qint64 total = 0;
+    qint64 files = 0;
+    for (const FolderInfo& c : children) {
+        total += c.totalSize;
+        files += c.fileCount;
+    }
+    return std::make_shared<const FolderInfo>(
+        folder(QStringLiteral("/data/") + rootName, total + 1'000'000, files + 10, std::move(children)));
+}
+
+TEST(FolderTreeMapView, TheDrillDownHintShowsAtEveryWidthTheNameGivesWay)
+{
+    const QString longName = QStringLiteral("A rather long folder name that cannot fit beside the figures");
+    // From the card's minimum width up to the width it takes in a 1200-point window and beyond.
+    for (int width : {400, 440, 480, 560, 700, 1000}) {
+        FolderTreeMapView view(sixSubfolders(longName));
+        view.resize(width, 640);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        FolderDetailsBar* bar = view.detailsBar();
+        EXPECT_TRUE(bar->isHintShown()) << width;
+        EXPECT_EQ(bar->subfoldersText(), QStringLiteral("6 subfolders")) << width;
+        // Nothing of the bar runs past its edge.
+        for (QWidget* part : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isHidden()) {
+                EXPECT_LE(part->geometry().right(), bar->contentsRect().right()) << width;
+            }
+        }
+        EXPECT_LE(bar->width(), view.contentsRect().width()) << width;
+        // The name is what gives way.
+        if (width <= 700) {
+            EXPECT_TRUE(bar->isNameElided()) << width;
+        }
+    }
+}
+
 TEST(FolderTreeMapView, AnEmptyPathShowsTheRootWithoutBackRootOrBreadcrumb)
 {
     Card c;
@@ -159,7 +204,7 @@ TEST(FolderTreeMapView, DoubleClickingANestedTileRecordsExactlyThatFolder)
     EXPECT_TRUE(c.view.navigationPath().empty());
 }
 
-TEST(FolderTreeMapView, NavigationKeepsTheHoveredFolder)
+TEST(FolderTreeMapView, AfterNavigationTheDetailsSpeakOfTheFolderShownUntilAnotherIsHovered)
 {
     Card c;
     NestedTreemapView* treemap = c.view.treemap();
@@ -167,12 +212,31 @@ TEST(FolderTreeMapView, NavigationKeepsTheHoveredFolder)
     ASSERT_GE(b, 0);
     QTest::mouseMove(treemap, treemap->tiles()[size_t(b)].frame.center().toPoint());
     ASSERT_TRUE(c.view.hoveredFolder());
-    c.view.navigateInto(c.child(c.root, 0));
-    c.view.navigateBack();
+    EXPECT_EQ(c.view.detailsBar()->nameText(), QStringLiteral("b"));
+
+    // Navigation leaves the hovered folder as it was, and the details bar
+    // speaks of the folder now shown.
     c.view.navigateInto(c.child(c.root, 0));
     ASSERT_TRUE(c.view.hoveredFolder());
     EXPECT_EQ(c.view.hoveredFolder()->name, QStringLiteral("b"));
+    EXPECT_EQ(c.view.detailsBar()->nameText(), QStringLiteral("Media & Art"));
+    EXPECT_EQ(c.view.detailsBar()->subfoldersText(), QStringLiteral("1 subfolders"));
+
+    // Back, with the pointer resting: the root is described, not the folder left.
+    c.view.navigateBack();
+    EXPECT_EQ(c.view.detailsBar()->nameText(), QStringLiteral("root"));
+    // Until the pointer moves on, here within the tile it rests on.
+    const int again = treemap->tileOf(c.root->childFolders[1].id);
+    QTest::mouseMove(treemap, (treemap->tiles()[size_t(again)].frame.center() + QPointF(2, 2)).toPoint());
     EXPECT_EQ(c.view.detailsBar()->nameText(), QStringLiteral("b"));
+
+    // A double click on a tile: the folder drilled into.
+    const int media = treemap->tileOf(c.root->childFolders[0].id);
+    const QPoint onMedia = (treemap->tiles()[size_t(media)].frame.topLeft() + QPointF(1.5, 1.5)).toPoint();
+    QTest::mouseMove(treemap, onMedia);
+    QTest::mouseDClick(treemap, Qt::LeftButton, {}, onMedia);
+    ASSERT_EQ(c.pathNames(), QStringList({"Media & Art"}));
+    EXPECT_EQ(c.view.detailsBar()->nameText(), QStringLiteral("Media & Art"));
 }
 
 TEST(FolderTreeMapView, HoveringTheFilesTileDescribesTheFolderOwnFiles)
