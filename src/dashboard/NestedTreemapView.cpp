@@ -47,6 +47,10 @@ constexpr double kLabelInset = 4;
 constexpr double kLabelTop = 3;
 constexpr double kLabelSpacing = 3;
 constexpr double kSymbolSize = 9;
+// The label row's shadow.
+constexpr double kShadowRadius = 1;
+constexpr double kShadowOpacity = 0.6;
+constexpr double kShadowOffset = 1;
 
 // The system font at `px` device-independent pixels.
 QFont tileFont(int px, bool medium)
@@ -596,43 +600,107 @@ void NestedTreemapView::paintLabel(QPainter& p, const NestedTreemapTile& t) cons
     const QRectF& f = t.frame;
     const double rowHeight = labelRowHeight(r) - kLabelTop;
     const double top = f.top() + kLabelTop;
-    double x = f.left() + kLabelInset;
+    const double left = f.left() + kLabelInset;
     const double right = f.right() - kLabelInset;
-    if (right <= x)
+    if (right <= left)
         return;
-    const QColor shadow(0, 0, 0, 153);
+
+    // The row's parts: the symbol, the size at the trailing edge, the name between.
+    double x = left;
+    QRectF symbolBox;
     if (Rules::showsSymbol(r, t.item.isFiles)) {
-        const QRectF box(x, top + (rowHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
-        Symbols::paint(p, box.translated(0, 1), QStringLiteral("folder.fill"), shadow);
-        Symbols::paint(p, box, QStringLiteral("folder.fill"), Qt::white);
+        symbolBox = QRectF(x, top + (rowHeight - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
         x += kSymbolSize + kLabelSpacing;
     }
     double nameRight = right;
+    QString sizeText;
+    QRectF sizeBox;
+    const QFont& sizeFont = m_fonts.size[pixels(Rules::sizeFontSize(r.width()))];
     if (Rules::showsSize(r)) {
-        const QFont& sizeFont = m_fonts.size[pixels(Rules::sizeFontSize(r.width()))];
-        const QString sizeText = formatByteCount(t.item.folder ? t.item.folder->totalSize : 0);
-        const QFontMetricsF fm(sizeFont);
-        const double w = fm.horizontalAdvance(sizeText);
-        const QRectF box(right - w, top, w, rowHeight);
-        p.setFont(sizeFont);
-        p.setPen(shadow);
-        p.drawText(box.translated(0, 1), Qt::AlignRight | Qt::AlignVCenter, sizeText);
-        p.setPen(Theme::withAlpha(Qt::white, 0.85));
-        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, sizeText);
+        sizeText = formatByteCount(t.item.folder ? t.item.folder->totalSize : 0);
+        const double w = QFontMetricsF(sizeFont).horizontalAdvance(sizeText);
+        sizeBox = QRectF(right - w, top, w, rowHeight);
         nameRight = right - w - kLabelSpacing;
     }
-    if (nameRight <= x)
-        return;
     const QFont& nameFont = m_fonts.name[pixels(Rules::nameFontSize(r.width()))];
-    const QFontMetricsF fm(nameFont);
-    const QString name = fm.elidedText(displaySafe(t.item.folder ? t.item.folder->name : QString()), Qt::ElideRight,
-                                       nameRight - x);
-    const QRectF box(x, top, nameRight - x, rowHeight);
-    p.setFont(nameFont);
-    p.setPen(shadow);
-    p.drawText(box.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, name);
-    p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, name);
+    QString name;
+    QRectF nameBox;
+    if (nameRight > x) {
+        name = QFontMetricsF(nameFont).elidedText(displaySafe(t.item.folder ? t.item.folder->name : QString()),
+                                                  Qt::ElideRight, nameRight - x);
+        nameBox = QRectF(x, top, nameRight - x, rowHeight);
+    }
+    // The row in one colour; the size text at 0.85 of it.
+    auto draw = [&](QPainter& q, const QColor& color) {
+        if (symbolBox.isValid())
+            Symbols::paint(q, symbolBox, QStringLiteral("folder.fill"), color);
+        if (!sizeText.isEmpty()) {
+            q.setFont(sizeFont);
+            q.setPen(Theme::withAlpha(color, 0.85 * color.alphaF()));
+            q.drawText(sizeBox, Qt::AlignRight | Qt::AlignVCenter, sizeText);
+        }
+        if (!name.isEmpty()) {
+            q.setFont(nameFont);
+            q.setPen(color);
+            q.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, name);
+        }
+    };
+
+    // The shadow: the row drawn in black, blurred by a radius of 1, at 0.6,
+    // one point down.
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QRect area = QRectF(left, top, right - left, rowHeight).toAlignedRect().adjusted(-2, -2, 2, 2);
+    QImage shadow(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(dpr);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter q(&shadow);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        q.translate(-area.topLeft());
+        draw(q, Qt::black);
+    }
+    blurAlpha(shadow, std::max(1, int(std::lround(kShadowRadius * dpr))));
+    p.save();
+    p.setOpacity(p.opacity() * kShadowOpacity);
+    p.drawImage(QPointF(area.topLeft()) + QPointF(0, kShadowOffset), shadow);
+    p.restore();
+    draw(p, Qt::white);
+}
+
+void NestedTreemapView::blurAlpha(QImage& image, int radius)
+{
+    // A box blur of the alpha, once across and once down, 2 x radius + 1 wide:
+    // the image holds black only, so the alpha is all there is.
+    const int w = image.width();
+    const int h = image.height();
+    if (w == 0 || h == 0 || radius < 1)
+        return;
+    const int span = 2 * radius + 1;
+    std::vector<int> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = qAlpha(line[x]);
+    }
+    std::vector<int> across(alpha.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += alpha[size_t(y) * size_t(w) + size_t(std::clamp(x + k, 0, w - 1))];
+            across[size_t(y) * size_t(w) + size_t(x)] = sum;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += across[size_t(std::clamp(y + k, 0, h - 1)) * size_t(w) + size_t(x)];
+            line[x] = qRgba(0, 0, 0, std::min(255, sum / (span * span)));
+        }
+    }
 }
 
 void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index) const

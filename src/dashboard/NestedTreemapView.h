@@ -105,6 +105,8 @@ private:
     void paintPicture(Layout& layout) const;
     void paintTile(QPainter& painter, const Layout& layout, int index) const;
     void paintLabel(QPainter& painter, const NestedTreemapTile& tile) const;
+    // Blurs an image of black shapes by `radius` pixels.
+    static void blurAlpha(QImage& image, int radius);
     void paintHover(QPainter& painter, const Layout& layout, int index) const;
     QRegion hoverRegion(const NestedTreemapTile& tile) const;
     // `index` is the folder's tile in the current layout, or -1.
