@@ -2,7 +2,8 @@
 // Builds the folder tree of DIR with the real FolderTreeBuilder, shows the
 // folder treemap card offscreen at the main window's default size and
 // measures: the first layout and paint, the mean and worst repaint over a
-// sweep of 1,000 pointer moves across the treemap, and one drill-down into the
+// sweep of 1,000 pointer moves across the treemap (animations off, then the
+// frames of the hover easing over 50 moves with animations on), and one drill-down into the
 // largest child folder (double click to the new picture painted). Animations
 // are off, so a drill-down is measured to its final picture. Then, back at the
 // root, a window drag: the card shrinks by a few points every 8 ms (a 120 Hz
@@ -123,6 +124,37 @@ int main(int argc, char** argv)
     }
     const double mean = sum / kMoves;
 
+    // The same with the hover easing on: 50 moves, each followed by the frames
+    // of its easing; the figures are per painted frame.
+    PaintCounter framesCounter;
+    treemap->installEventFilter(&framesCounter);
+    AnimationSwitch::setEnabled(true);
+    double easeSum = 0;
+    double easeWorst = 0;
+    int easeFrames = 0;
+    for (int i = 0; i < 50; ++i) {
+        const double x = (double(i % 10) + 0.5) / 10.0 * size.width();
+        const double y = (double(i / 10) + 0.5) / 5.0 * size.height();
+        moveTo(treemap, QPointF(x, y));
+        QElapsedTimer ease;
+        ease.start();
+        while (msSince(ease) < 130) {
+            const int before = framesCounter.paints;
+            timer.restart();
+            QApplication::processEvents();
+            const double ms = msSince(timer);
+            if (framesCounter.paints > before) {
+                easeSum += ms;
+                easeWorst = std::max(easeWorst, ms);
+                ++easeFrames;
+            }
+            QThread::usleep(500);
+        }
+    }
+    AnimationSwitch::setEnabled(false);
+    treemap->removeEventFilter(&framesCounter);
+    std::printf("hover-ease %d frames over 50 moves\n", easeFrames);
+
     // The largest child folder with folders of its own, double-clicked at its
     // label row's corner, outside any nested tile.
     double drillMs = 0;
@@ -192,8 +224,9 @@ int main(int argc, char** argv)
     const double settleMs = msSince(timer);
     std::printf("resize   %d steps in %.0f ms, %d paints, %d layouts, %zu layouts kept\n", kSteps, dragMs, dragPaints,
                 dragLayouts, treemap->keptLayouts());
-    std::printf("hover-mean-ms %.3f hover-worst-ms %.3f drill-ms %.3f resize-worst-ms %.3f resize-fps %.0f "
-                "resize-settle-ms %.3f\n",
-                mean, worst, drillMs, resizeWorst, dragPaints / (dragMs / 1000.0), settleMs);
+    std::printf("hover-mean-ms %.3f hover-worst-ms %.3f hover-ease-mean-ms %.3f hover-ease-worst-ms %.3f "
+                "drill-ms %.3f resize-worst-ms %.3f resize-fps %.0f resize-settle-ms %.3f\n",
+                mean, worst, easeFrames ? easeSum / easeFrames : 0.0, easeWorst, drillMs, resizeWorst,
+                dragPaints / (dragMs / 1000.0), settleMs);
     return 0;
 }

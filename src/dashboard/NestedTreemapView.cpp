@@ -43,6 +43,7 @@ constexpr size_t kFreeAsideTiles = 20'000;
 constexpr int kNavigationMs = 300;
 constexpr double kAreaRadius = 8;
 constexpr double kHoverScale = 1.01;
+constexpr int kHoverMs = 100;
 constexpr double kLabelInset = 4;
 constexpr double kLabelTop = 3;
 constexpr double kLabelSpacing = 3;
@@ -185,8 +186,11 @@ double NestedTreemapView::labelRowHeight(const QRectF& rect) const
 }
 
 NestedTreemapView::NestedTreemapView(QWidget* parent)
-    : QWidget(parent), m_resizeFrame(new QTimer(this)), m_animation(new QVariantAnimation(this))
+    : QWidget(parent), m_hoverFrame(new QTimer(this)), m_resizeFrame(new QTimer(this)),
+      m_animation(new QVariantAnimation(this))
 {
+    m_hoverFrame->setInterval(kFrameMs);
+    connect(m_hoverFrame, &QTimer::timeout, this, &NestedTreemapView::hoverFrame);
     m_resizeFrame->setSingleShot(true);
     m_resizeFrame->setInterval(kFrameMs);
     connect(m_resizeFrame, &QTimer::timeout, this, [this] {
@@ -405,10 +409,12 @@ std::vector<int> NestedTreemapView::chainAt(const QPointF& point)
 
 int NestedTreemapView::tileOf(const QUuid& id) { return find(layout(), id); }
 
-int NestedTreemapView::find(const Layout& l, const QUuid& id)
+int NestedTreemapView::find(const Layout& l, const QUuid& id, int hint)
 {
     if (id.isNull())
         return -1;
+    if (hint >= 0 && size_t(hint) < l.tiles.size() && l.tiles[size_t(hint)].item.id == id)
+        return hint;
     for (size_t i = 0; i < l.tiles.size(); ++i) {
         if (l.tiles[i].item.id == id)
             return int(i);
@@ -462,6 +468,8 @@ void NestedTreemapView::setHovered(const std::shared_ptr<const FolderInfo>& fold
     QRegion dirty;
     if (const int i = hoveredTile(l); i >= 0)
         dirty += hoverRegion(l.tiles[size_t(i)]);
+    startFade(before, 0.0);
+    startFade(after, 1.0);
     m_hovered = folder;
     m_hoveredIndex = folder ? index : -1;
     m_hoveredGeneration = m_layoutGeneration;
@@ -646,83 +654,153 @@ void NestedTreemapView::paintLabel(QPainter& p, const NestedTreemapTile& t) cons
         }
     };
 
-    // The shadow: the row drawn in black, blurred by a radius of 1, at 0.6,
-    // one point down.
+    // The row is drawn once, white, into an image of its own; its shadow is
+    // that image's alpha in black, blurred by a radius of 1, at 0.6, one point
+    // down, and the row goes over it.
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QRect area = QRectF(left, top, right - left, rowHeight).toAlignedRect().adjusted(-2, -2, 2, 2);
-    QImage shadow(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    shadow.setDevicePixelRatio(dpr);
-    shadow.fill(Qt::transparent);
+    QImage row(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    row.setDevicePixelRatio(dpr);
+    row.fill(Qt::transparent);
     {
-        QPainter q(&shadow);
+        QPainter q(&row);
         q.setRenderHint(QPainter::Antialiasing);
         q.setRenderHint(QPainter::TextAntialiasing);
         q.translate(-area.topLeft());
-        draw(q, Qt::black);
+        draw(q, Qt::white);
     }
-    blurAlpha(shadow, std::max(1, int(std::lround(kShadowRadius * dpr))));
+    const QImage shadow = blurredShadow(row, std::max(1, int(std::lround(kShadowRadius * dpr))));
     p.save();
     p.setOpacity(p.opacity() * kShadowOpacity);
     p.drawImage(QPointF(area.topLeft()) + QPointF(0, kShadowOffset), shadow);
     p.restore();
-    draw(p, Qt::white);
+    p.drawImage(QPointF(area.topLeft()), row);
 }
 
-void NestedTreemapView::blurAlpha(QImage& image, int radius)
+QImage NestedTreemapView::blurredShadow(const QImage& image, int radius)
 {
-    // A box blur of the alpha, once across and once down, 2 x radius + 1 wide:
-    // the image holds black only, so the alpha is all there is.
+    // A box blur of the alpha, once across and once down, 2 x radius + 1
+    // wide, with running sums; the result is black at the blurred alpha.
     const int w = image.width();
     const int h = image.height();
-    if (w == 0 || h == 0 || radius < 1)
-        return;
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    if (w == 0 || h == 0)
+        return out;
     const int span = 2 * radius + 1;
-    std::vector<int> alpha(size_t(w) * size_t(h));
+    std::vector<int> across(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            alpha[size_t(y) * size_t(w) + size_t(x)] = qAlpha(line[x]);
-    }
-    std::vector<int> across(alpha.size());
-    for (int y = 0; y < h; ++y) {
+        auto at = [&](int x) { return int(qAlpha(line[std::clamp(x, 0, w - 1)])); };
+        int sum = 0;
+        for (int k = -radius; k <= radius; ++k)
+            sum += at(k);
         for (int x = 0; x < w; ++x) {
-            int sum = 0;
-            for (int k = -radius; k <= radius; ++k)
-                sum += alpha[size_t(y) * size_t(w) + size_t(std::clamp(x + k, 0, w - 1))];
             across[size_t(y) * size_t(w) + size_t(x)] = sum;
+            sum += at(x + radius + 1) - at(x - radius);
         }
     }
-    for (int y = 0; y < h; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            int sum = 0;
-            for (int k = -radius; k <= radius; ++k)
-                sum += across[size_t(std::clamp(y + k, 0, h - 1)) * size_t(w) + size_t(x)];
-            line[x] = qRgba(0, 0, 0, std::min(255, sum / (span * span)));
+    for (int x = 0; x < w; ++x) {
+        auto at = [&](int y) { return across[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(x)]; };
+        int sum = 0;
+        for (int k = -radius; k <= radius; ++k)
+            sum += at(k);
+        for (int y = 0; y < h; ++y) {
+            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgba(0, 0, 0, std::min(255, sum / (span * span)));
+            sum += at(y + radius + 1) - at(y - radius);
         }
     }
+    return out;
 }
 
-void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index) const
+void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index, double level) const
 {
     const NestedTreemapTile& t = l.tiles[size_t(index)];
-    if (t.frame.width() <= 0 || t.frame.height() <= 0)
+    if (t.frame.width() <= 0 || t.frame.height() <= 0 || level <= 0)
         return;
-    const QRectF f = scaled(t.frame, kHoverScale);
+    // Scale, fill and border all move with the one hover level, 0 to 1.
+    const QRectF f = scaled(t.frame, 1.0 + (kHoverScale - 1.0) * level);
     const double radius = Rules::cornerRadius(t.depth);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    // Over the picture's fill of 0.75 this gives the hovered fill of 0.9; a
-    // tile showing its children keeps its fill and gains only the border.
-    const double over = 1.0 - (1.0 - Rules::fillOpacity(false, true)) / (1.0 - Rules::fillOpacity(false, false));
+    // Over the picture's fill of 0.75 this gives a fill from 0.75 to the
+    // hovered 0.9; a tile showing its children keeps its fill and gains only
+    // the border.
+    const double base = Rules::fillOpacity(false, false);
+    const double target = base + (Rules::fillOpacity(false, true) - base) * level;
+    const double over = 1.0 - (1.0 - target) / (1.0 - base);
     const QColor fill =
         t.showsChildren ? QColor(Qt::transparent) : Theme::withAlpha(tileColor(t.item.colorIndex), over);
-    // The hovered border: white, 2 wide, inside the edge.
-    paintTileShape(p, f, int(radius), fill, Qt::white, 2);
+    // The hovered border: white, 2 wide, inside the edge, over the resting one.
+    paintTileShape(p, f, int(radius), fill, Theme::withAlpha(Qt::white, level), 2);
     if (!t.showsChildren && t.showsLabel)
         paintLabel(p, t);
     p.restore();
+}
+
+double NestedTreemapView::hoverLevel(const QUuid& id) const
+{
+    for (const HoverFade& fade : m_fades) {
+        if (fade.id == id)
+            return fade.level();
+    }
+    return m_hovered && m_hovered->id == id ? 1.0 : 0.0;
+}
+
+bool NestedTreemapView::isHoverAnimating() const { return !m_fades.empty(); }
+
+bool NestedTreemapView::isEasing(const QUuid& id) const
+{
+    return std::any_of(m_fades.begin(), m_fades.end(), [&id](const HoverFade& f) { return f.id == id; });
+}
+
+double NestedTreemapView::HoverFade::level() const
+{
+    const double t = duration > 0 ? std::clamp(double(clock.elapsed()) / duration, 0.0, 1.0) : 1.0;
+    return from + (to - from) * QEasingCurve(QEasingCurve::OutQuad).valueForProgress(t);
+}
+
+void NestedTreemapView::startFade(const QUuid& id, double to)
+{
+    if (id.isNull())
+        return;
+    const double from = hoverLevel(id);
+    m_fades.erase(std::remove_if(m_fades.begin(), m_fades.end(), [&id](const HoverFade& f) { return f.id == id; }),
+                  m_fades.end());
+    const int ms = AnimationSwitch::duration(kHoverMs);
+    if (ms <= 0 || from == to)
+        return;
+    HoverFade fade;
+    fade.id = id;
+    fade.from = from;
+    fade.to = to;
+    fade.duration = ms;
+    fade.clock.start();
+    m_fades.push_back(fade);
+    if (!m_hoverFrame->isActive())
+        m_hoverFrame->start();
+}
+
+void NestedTreemapView::hoverFrame()
+{
+    // Each frame repaints only the tiles still changing.
+    Layout& l = layout();
+    QRegion dirty;
+    for (auto it = m_fades.begin(); it != m_fades.end();) {
+        if (const int i = find(l, it->id, it->tile); i >= 0) {
+            it->tile = i;
+            dirty += hoverRegion(l.tiles[size_t(i)]);
+        }
+        if (it->clock.elapsed() >= it->duration)
+            it = m_fades.erase(it);
+        else
+            ++it;
+    }
+    if (m_fades.empty())
+        m_hoverFrame->stop();
+    if (!dirty.isEmpty())
+        update(dirty);
 }
 
 void NestedTreemapView::paintEvent(QPaintEvent* event)
@@ -743,8 +821,13 @@ void NestedTreemapView::paintEvent(QPaintEvent* event)
     }
     Layout& l = layout();
     if (l.picture.isNull() || l.picture.size() != QSize(int(std::ceil(l.size.width() * devicePixelRatioF())),
-                                                        int(std::ceil(l.size.height() * devicePixelRatioF()))))
+                                                        int(std::ceil(l.size.height() * devicePixelRatioF())))) {
+        QElapsedTimer timer;
+        timer.start();
         paintPicture(l);
+        // What a new size costs: its layout and its picture.
+        m_lastLayoutNs = (l.folder == m_folder ? m_lastLayoutNs : 0) + timer.nsecsElapsed();
+    }
     QPainter p(this);
     const QRectF area(rect());
     if (m_transition != Transition::none && !m_previous.isNull()) {
@@ -773,8 +856,16 @@ void NestedTreemapView::paintEvent(QPaintEvent* event)
             }
         }
         p.setClipRegion(event->region());
+        for (HoverFade& fade : m_fades) {
+            if (m_hovered && fade.id == m_hovered->id)
+                continue;
+            if (const int i = find(l, fade.id, fade.tile); i >= 0) {
+                fade.tile = i;
+                paintHover(p, l, i, fade.level());
+            }
+        }
         if (const int i = hoveredTile(l); i >= 0)
-            paintHover(p, l, i);
+            paintHover(p, l, i, hoverLevel(m_hovered->id));
     }
     paintAreaBorder(p);
 }

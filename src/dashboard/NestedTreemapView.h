@@ -61,6 +61,11 @@ public:
     // How many layouts are kept for going back.
     size_t keptLayouts() const { return m_layouts.size(); }
     bool isAnimating() const;
+    // How far the tile of the folder `id` shows as hovered: 0 at rest, 1
+    // hovered, in between while the change eases out.
+    double hoverLevel(const QUuid& id) const;
+    bool isHoverAnimating() const;
+    bool isEasing(const QUuid& id) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -105,13 +110,16 @@ private:
     void paintPicture(Layout& layout) const;
     void paintTile(QPainter& painter, const Layout& layout, int index) const;
     void paintLabel(QPainter& painter, const NestedTreemapTile& tile) const;
-    // Blurs an image of black shapes by `radius` pixels.
-    static void blurAlpha(QImage& image, int radius);
-    void paintHover(QPainter& painter, const Layout& layout, int index) const;
+    // The shadow of `image`: black at its alpha blurred by `radius` pixels.
+    static QImage blurredShadow(const QImage& image, int radius);
+    void paintHover(QPainter& painter, const Layout& layout, int index, double level) const;
     QRegion hoverRegion(const NestedTreemapTile& tile) const;
     // `index` is the folder's tile in the current layout, or -1.
     void setHovered(const std::shared_ptr<const FolderInfo>& folder, int index);
-    static int find(const Layout& layout, const QUuid& id);
+    // The tile of `id` in `layout`, looked for at `hint` first; -1 when there is none.
+    static int find(const Layout& layout, const QUuid& id, int hint = -1);
+    void startFade(const QUuid& id, double to);
+    void hoverFrame();
     // The hovered folder's tile in `layout`, or -1.
     int hoveredTile(const Layout& layout);
     static void freeAside(std::list<Layout>& layouts, std::list<Layout>::iterator it);
@@ -138,6 +146,18 @@ private:
     quint64 m_hoveredGeneration = 0;
     const Layout* m_hoveredLayout = nullptr;
 
+    // A tile easing towards hovered (1) or resting (0).
+    struct HoverFade {
+        QUuid id;
+        int tile = -1;
+        double from = 0;
+        double to = 0;
+        int duration = 0;
+        QElapsedTimer clock;
+        double level() const;
+    };
+    std::vector<HoverFade> m_fades;
+    QTimer* m_hoverFrame;
     // Runs once a frame while the size changes.
     QTimer* m_resizeFrame;
     QElapsedTimer m_sinceResize;

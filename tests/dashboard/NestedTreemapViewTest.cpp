@@ -1,5 +1,7 @@
 #include "dashboard/NestedTreemapView.h"
 
+#include "ui/AnimationSwitch.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -194,6 +196,46 @@ TEST(NestedTreemapView, KeepsOneLayoutPerFolderAndAFewFolders)
     s.view.setFolder(s.root);
     s.view.tiles();
     EXPECT_LE(s.view.keptLayouts(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Animations are off in tests: a hover change shows its end state at once.
+TEST(NestedTreemapView, HoverChangesAtOnceWithAnimationsOff)
+{
+    Shown s;
+    const QUuid b = s.tile(QStringLiteral("b")).item.id;
+    const QUuid a1 = s.tile(QStringLiteral("a1")).item.id;
+    s.moveTo(s.tile(QStringLiteral("b")).frame.center());
+    EXPECT_EQ(s.view.hoverLevel(b), 1.0);
+    s.moveTo(s.tile(QStringLiteral("a1")).frame.center());
+    EXPECT_EQ(s.view.hoverLevel(b), 0.0);
+    EXPECT_EQ(s.view.hoverLevel(a1), 1.0);
+    EXPECT_FALSE(s.view.isHoverAnimating());
+}
+
+// With animations on, the tile left and the tile entered both ease, and end at
+// rest and hovered.
+TEST(NestedTreemapView, HoverEasesBothWaysWithAnimationsOn)
+{
+    Shown s;
+    const QUuid b = s.tile(QStringLiteral("b")).item.id;
+    const QUuid a1 = s.tile(QStringLiteral("a1")).item.id;
+    s.moveTo(s.tile(QStringLiteral("b")).frame.center());
+    AnimationSwitch::setEnabled(true);
+    s.moveTo(s.tile(QStringLiteral("a1")).frame.center());
+    // Both change over frames to come; nothing ends before the event loop runs.
+    EXPECT_TRUE(s.view.isEasing(b));
+    EXPECT_TRUE(s.view.isEasing(a1));
+    EXPECT_FALSE(s.view.isEasing(s.tile(QStringLiteral("a")).item.id));
+    // The hovered folder itself changes at once.
+    EXPECT_EQ(s.hovered(), QStringLiteral("a1"));
+    QTRY_VERIFY(!s.view.isHoverAnimating());
+    AnimationSwitch::setEnabled(false);
+    EXPECT_EQ(s.view.hoverLevel(b), 0.0);
+    EXPECT_EQ(s.view.hoverLevel(a1), 1.0);
 }
 
 }  // namespace
