@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 BreadcrumbNavigationView::BreadcrumbNavigationView(QWidget* parent)
     : QScrollArea(parent), m_row(new QWidget), m_layout(new QHBoxLayout(m_row)), m_root(new QToolButton(m_row))
 {
@@ -40,8 +42,9 @@ BreadcrumbNavigationView::BreadcrumbNavigationView(QWidget* parent)
 }
 
 void BreadcrumbNavigationView::setPath(const QString& rootName,
-                                       const std::vector<std::shared_ptr<const FolderInfo>>& path)
+                                       const std::vector<std::shared_ptr<const FolderInfo>>& path, bool keepLeaving)
 {
+    const size_t wasShown = std::max(m_shown, m_lingering);
     m_rootName = rootName;
     m_root->setText(BreadcrumbText::buttonText(rootName));
     while (m_items.size() < path.size()) {
@@ -55,11 +58,14 @@ void BreadcrumbNavigationView::setPath(const QString& rootName,
         if (i < path.size()) {
             m_items[i]->set(path[i] ? path[i]->name : QString(), i + 1 == path.size());
             m_items[i]->show();
+        } else if (keepLeaving && i < wasShown) {
+            m_items[i]->button()->setEnabled(false);
         } else {
             m_items[i]->hide();
         }
     }
     m_shown = path.size();
+    m_lingering = keepLeaving ? std::max(wasShown, m_shown) : m_shown;
     m_row->adjustSize();
     // The newest entry stays in sight.
     horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
@@ -69,6 +75,20 @@ void BreadcrumbNavigationView::setPath(const QString& rootName,
 std::vector<BreadcrumbPathItem*> BreadcrumbNavigationView::items() const
 {
     return {m_items.begin(), m_items.begin() + std::ptrdiff_t(m_shown)};
+}
+
+std::vector<BreadcrumbPathItem*> BreadcrumbNavigationView::leavingItems() const
+{
+    return {m_items.begin() + std::ptrdiff_t(m_shown), m_items.begin() + std::ptrdiff_t(m_lingering)};
+}
+
+void BreadcrumbNavigationView::dropLeaving()
+{
+    for (size_t i = m_shown; i < m_lingering; ++i)
+        m_items[i]->hide();
+    m_lingering = m_shown;
+    m_row->adjustSize();
+    updateGeometry();
 }
 
 QSize BreadcrumbNavigationView::sizeHint() const

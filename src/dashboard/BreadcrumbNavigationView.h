@@ -21,7 +21,13 @@ class BreadcrumbNavigationView : public QScrollArea
 public:
     explicit BreadcrumbNavigationView(QWidget* parent = nullptr);
 
-    void setPath(const QString& rootName, const std::vector<std::shared_ptr<const FolderInfo>>& path);
+    // With `keepLeaving`, the entries past the new path stay on show, disabled,
+    // until dropLeaving(): a transition fades them out.
+    void setPath(const QString& rootName, const std::vector<std::shared_ptr<const FolderInfo>>& path,
+                 bool keepLeaving = false);
+    // The entries past the path still on show.
+    std::vector<BreadcrumbPathItem*> leavingItems() const;
+    void dropLeaving();
 
     QToolButton* rootButton() const { return m_root; }
     // The entries shown, one per folder of the path.
@@ -47,4 +53,6 @@ private:
     QString m_rootName;
     std::vector<BreadcrumbPathItem*> m_items;
     size_t m_shown = 0;
+    // Entries [m_shown, m_lingering) are leaving.
+    size_t m_lingering = 0;
 };

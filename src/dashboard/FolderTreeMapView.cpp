@@ -4,23 +4,37 @@
 #include "dashboard/CardHeader.h"
 #include "dashboard/FolderDetailsBar.h"
 #include "dashboard/NestedTreemapView.h"
+#include "dashboard/BreadcrumbPathItem.h"
+#include "ui/AnimationSwitch.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 constexpr int kTreemapMinHeight = 350;
+// The treemap's own transition runs as long, on the same curve.
+constexpr int kNavigationMs = 300;
 }
 
 FolderTreeMapView::FolderTreeMapView(std::shared_ptr<const FolderInfo> rootFolder, QWidget* parent)
     : CardFrame(parent), m_root(rootFolder ? std::move(rootFolder) : std::make_shared<const FolderInfo>()),
       m_back(new QToolButton(this)), m_rootButton(new QToolButton(this)),
       m_breadcrumb(new BreadcrumbNavigationView(this)), m_treemap(new NestedTreemapView(this)),
-      m_details(new FolderDetailsBar(this))
+      m_details(new FolderDetailsBar(this)), m_navigation(new QVariantAnimation(this))
 {
+    m_navigation->setStartValue(0.0);
+    m_navigation->setEndValue(1.0);
+    m_navigation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_navigation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { animationStep(v.toDouble()); });
+    connect(m_navigation, &QVariantAnimation::finished, this, &FolderTreeMapView::animationEnded);
     setObjectName(QStringLiteral("folderTreeMap"));
     setMinimumSize(400, 400);
     contentLayout()->setSpacing(12);
@@ -102,16 +116,105 @@ void FolderTreeMapView::navigateToPathIndex(qint64 index)
 
 void FolderTreeMapView::pathChanged(Direction direction, const QRectF& from)
 {
-    m_back->setVisible(!m_path.empty());
-    m_rootButton->setVisible(m_path.size() >= 2);
-    m_breadcrumb->setVisible(!m_path.empty());
-    m_breadcrumb->setPath(m_root->name, m_path);
+    // Whatever was still changing ends where it was going.
+    if (m_navigation->state() == QAbstractAnimation::Running) {
+        m_navigation->stop();
+        animationEnded();
+    }
+    const bool animate = isVisible() && AnimationSwitch::duration(kNavigationMs) > 0;
+    const bool backShown = !m_path.empty();
+    const bool rootShown = m_path.size() >= 2;
+    const bool crumbShown = !m_path.empty();
+    const bool crumbWas = !m_breadcrumb->isHidden();
+    const size_t entriesWere = m_breadcrumb->items().size();
+    if (animate) {
+        if (backShown != !m_back->isHidden())
+            fade(m_back, backShown);
+        if (rootShown != !m_rootButton->isHidden())
+            fade(m_rootButton, rootShown);
+        if (crumbShown != crumbWas) {
+            fade(m_breadcrumb, crumbShown);
+            m_breadcrumbGrowth = crumbShown ? 1 : -1;
+        }
+    } else {
+        m_back->setVisible(backShown);
+        m_rootButton->setVisible(rootShown);
+        m_breadcrumb->setVisible(crumbShown);
+    }
+    m_breadcrumb->setPath(m_root->name, m_path, animate && crumbWas && crumbShown);
+    if (animate && crumbWas && crumbShown) {
+        // Entries that come fade in, entries that go fade out.
+        const std::vector<BreadcrumbPathItem*> items = m_breadcrumb->items();
+        for (size_t i = entriesWere; i < items.size(); ++i)
+            fade(items[i], true);
+        for (BreadcrumbPathItem* leaving : m_breadcrumb->leavingItems())
+            fade(leaving, false);
+    }
+    if (!m_fades.empty()) {
+        if (m_breadcrumbGrowth != 0)
+            m_breadcrumb->setMaximumHeight(m_breadcrumbGrowth > 0 ? 0 : m_breadcrumb->sizeHint().height());
+        m_navigation->setDuration(AnimationSwitch::duration(kNavigationMs));
+        animationStep(0);
+        m_navigation->start();
+    }
     const auto transition = direction == Direction::into && from.isValid() ? NestedTreemapView::Transition::zoomIn
                                                                             : NestedTreemapView::Transition::fade;
     m_treemap->setFolder(currentFolder(), transition, from);
     // The folder now shown, until the pointer hovers another.
     m_detailsFollowHover = false;
     refreshDetails();
+}
+
+void FolderTreeMapView::fade(QWidget* w, bool in)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(effect);
+    }
+    effect->setEnabled(true);
+    w->show();
+    m_fades.push_back(Fade{w, in});
+}
+
+void FolderTreeMapView::animationStep(double t)
+{
+    for (const Fade& f : m_fades) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(f.widget->graphicsEffect()))
+            effect->setOpacity(f.in ? t : 1.0 - t);
+    }
+    if (m_breadcrumbGrowth != 0) {
+        const double share = m_breadcrumbGrowth > 0 ? t : 1.0 - t;
+        m_breadcrumb->setMaximumHeight(int(std::lround(m_breadcrumb->sizeHint().height() * share)));
+    }
+}
+
+void FolderTreeMapView::animationEnded()
+{
+    for (const Fade& f : m_fades) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(f.widget->graphicsEffect())) {
+            effect->setOpacity(1);
+            // At rest the widgets draw straight, not through the effect.
+            effect->setEnabled(false);
+        }
+        if (!f.in)
+            f.widget->hide();
+    }
+    m_fades.clear();
+    m_breadcrumbGrowth = 0;
+    m_breadcrumb->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_breadcrumb->dropLeaving();
+}
+
+bool FolderTreeMapView::isNavigationAnimating() const
+{
+    return m_navigation->state() == QAbstractAnimation::Running;
+}
+
+double FolderTreeMapView::opacityOf(const QWidget* w)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+    return effect && effect->isEnabled() ? effect->opacity() : 1.0;
 }
 
 void FolderTreeMapView::refreshDetails()

@@ -10,6 +10,7 @@ class BreadcrumbNavigationView;
 class FolderDetailsBar;
 class NestedTreemapView;
 class QToolButton;
+class QVariantAnimation;
 
 // The card of the folder treemap: a header with Back and Root, the breadcrumb
 // of the folders drilled into, the nested treemap of the folder on show and a
@@ -44,6 +45,10 @@ public:
     BreadcrumbNavigationView* breadcrumb() const { return m_breadcrumb; }
     NestedTreemapView* treemap() const { return m_treemap; }
     FolderDetailsBar* detailsBar() const { return m_details; }
+    // Whether Back, Root and the breadcrumb are still changing after a navigation.
+    bool isNavigationAnimating() const;
+    // The opacity `w` (Back, Root, the breadcrumb or one of its entries) is drawn at.
+    static double opacityOf(const QWidget* w);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,6 +59,15 @@ private:
     void pathChanged(Direction direction, const QRectF& from);
     void refreshDetails();
     void applyColors();
+    // Fades `w` in (or out, hiding it at the end) within the navigation's animation.
+    void fade(QWidget* w, bool in);
+    void animationStep(double t);
+    void animationEnded();
+
+    struct Fade {
+        QWidget* widget;
+        bool in;
+    };
 
     FolderPtr m_root;
     std::vector<FolderPtr> m_path;
@@ -62,6 +76,10 @@ private:
     BreadcrumbNavigationView* m_breadcrumb;
     NestedTreemapView* m_treemap;
     FolderDetailsBar* m_details;
+    QVariantAnimation* m_navigation;
+    std::vector<Fade> m_fades;
+    // The breadcrumb grows from or shrinks to nothing when it comes or goes.
+    int m_breadcrumbGrowth = 0;
     // False from a navigation until the pointer moves over the treemap or the hovered folder changes.
     bool m_detailsFollowHover = true;
 };

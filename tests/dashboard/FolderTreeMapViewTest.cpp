@@ -5,6 +5,7 @@
 #include "dashboard/FolderDetailsBar.h"
 #include "dashboard/NestedTreemapView.h"
 #include "model/Formatting.h"
+#include "ui/AnimationSwitch.h"
 #include "ui/Theme.h"
 
 #include <QTest>
@@ -257,6 +258,64 @@ TEST(FolderTreeMapView, HoveringTheFilesTileDescribesTheFolderOwnFiles)
     EXPECT_EQ(bar->subfoldersText(), QString());
     EXPECT_EQ(bar->hintText(), QString());
     EXPECT_EQ(bar->symbolColor(), Theme::color(QStringLiteral("cyan")));
+}
+
+// With animations off, Back, Root and the breadcrumb take their end state at
+// once and draw straight.
+TEST(FolderTreeMapView, NavigationChromeTakesItsEndStateAtOnceWithAnimationsOff)
+{
+    Card c;
+    c.drillThree();
+    EXPECT_FALSE(c.view.isNavigationAnimating());
+    for (QWidget* w : std::initializer_list<QWidget*>{c.view.backButton(), c.view.rootButton(), c.view.breadcrumb()}) {
+        EXPECT_TRUE(c.shown(w));
+        EXPECT_EQ(FolderTreeMapView::opacityOf(w), 1.0);
+    }
+    EXPECT_EQ(c.view.breadcrumb()->maximumHeight(), QWIDGETSIZE_MAX);
+}
+
+// With animations on, they change within the navigation's animation: what
+// comes fades in from nothing, what goes stays until it has faded out.
+TEST(FolderTreeMapView, NavigationChromeChangesWithinTheAnimation)
+{
+    Card c;
+    AnimationSwitch::setEnabled(true);
+    c.view.navigateInto(c.child(c.root, 0));
+    EXPECT_TRUE(c.view.isNavigationAnimating());
+    EXPECT_TRUE(c.shown(c.view.backButton()));
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.backButton()), 0.0);
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.breadcrumb()), 0.0);
+    EXPECT_EQ(c.view.breadcrumb()->maximumHeight(), 0);
+    QTRY_VERIFY(!c.view.isNavigationAnimating());
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.backButton()), 1.0);
+    EXPECT_EQ(c.view.breadcrumb()->maximumHeight(), QWIDGETSIZE_MAX);
+
+    // A second folder: Root and the new entry fade in.
+    c.view.navigateInto(c.child(c.view.currentFolder(), 0));
+    ASSERT_EQ(c.view.breadcrumb()->items().size(), 2u);
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.rootButton()), 0.0);
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.breadcrumb()->items()[1]), 0.0);
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.backButton()), 1.0);
+    QTRY_VERIFY(!c.view.isNavigationAnimating());
+
+    // Back: Root and the last entry stay while they fade, then go.
+    c.view.navigateBack();
+    EXPECT_TRUE(c.shown(c.view.rootButton()));
+    ASSERT_EQ(c.view.breadcrumb()->leavingItems().size(), 1u);
+    EXPECT_TRUE(c.view.breadcrumb()->leavingItems()[0]->isVisible());
+    EXPECT_EQ(FolderTreeMapView::opacityOf(c.view.rootButton()), 1.0);
+    QTRY_VERIFY(!c.view.isNavigationAnimating());
+    EXPECT_FALSE(c.shown(c.view.rootButton()));
+    EXPECT_TRUE(c.view.breadcrumb()->leavingItems().empty());
+    EXPECT_EQ(c.view.breadcrumb()->items().size(), 1u);
+
+    // Root: Back and the breadcrumb fade out and go.
+    c.view.navigateToRoot();
+    EXPECT_TRUE(c.shown(c.view.breadcrumb()));
+    QTRY_VERIFY(!c.view.isNavigationAnimating());
+    AnimationSwitch::setEnabled(false);
+    EXPECT_FALSE(c.shown(c.view.backButton()));
+    EXPECT_FALSE(c.shown(c.view.breadcrumb()));
 }
 
 }  // namespace
