@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <initializer_list>
@@ -24,12 +26,17 @@ FolderDetailsBar::FolderDetailsBar(QWidget* parent)
       m_size(new LabelRow(Symbols::name("internaldrive"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
       m_files(new LabelRow(Symbols::name("doc"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
       m_subfolders(new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
-      m_hint(new QLabel(QStringLiteral("Double-click to drill down"), this))
+      m_hint(new QLabel(QStringLiteral("Double-click to drill down"), this)), m_row(new QHBoxLayout),
+      m_second(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("folderDetails"));
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(16);
+    layout->setSpacing(2);
+    m_row->setSpacing(16);
+    m_second->setSpacing(0);
+    layout->addLayout(m_row);
+    layout->addLayout(m_second);
 
     auto* title = new QWidget(this);
     auto* titleLayout = new QHBoxLayout(title);
@@ -48,18 +55,56 @@ FolderDetailsBar::FolderDetailsBar(QWidget* parent)
     m_hint->setFont(Theme::font(Theme::TextStyle::caption2));
 
     // The figures and the hint keep their full width; the name gives way,
-    // down to an ellipsis.
+    // down to a short stub. When even that leaves too little room, the hint
+    // moves under the figures, at the trailing edge, and the name has the
+    // first line's room again, down to an ellipsis.
     for (QWidget* w : std::initializer_list<QWidget*>{m_size, m_files, m_subfolders, m_hint, m_symbol})
         w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    layout->addWidget(title, 0);
-    layout->addWidget(m_divider, 0, Qt::AlignVCenter);
-    layout->addWidget(m_size);
-    layout->addWidget(m_files);
-    layout->addWidget(m_subfolders);
-    layout->addStretch(1);
-    layout->addWidget(m_hint);
+    m_row->addWidget(title, 0);
+    m_row->addWidget(m_divider, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_size);
+    m_row->addWidget(m_files);
+    m_row->addWidget(m_subfolders);
+    m_row->addStretch(1);
+    m_row->addWidget(m_hint);
+    m_second->addStretch(1);
     applyColors();
+}
+
+bool FolderDetailsBar::isHintOnSecondLine() const { return m_second->indexOf(m_hint) >= 0; }
+
+void FolderDetailsBar::placeHint()
+{
+    constexpr int kNameStub = 60;
+    const QMargins m = layout()->contentsMargins();
+    int needed = m.left() + m.right();
+    int parts = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_divider, m_size, m_files, m_subfolders, m_hint}) {
+        if (w->isHidden())
+            continue;
+        needed += w->sizeHint().width();
+        ++parts;
+    }
+    // The title: its symbol and the name down to the stub.
+    needed += m_symbol->sizeHint().width() + 6 + std::min(m_name->sizeHint().width(), kNameStub);
+    needed += parts * m_row->spacing();
+    const bool second = m_hasChildren && width() < needed;
+    if (second == isHintOnSecondLine())
+        return;
+    if (second) {
+        m_row->removeWidget(m_hint);
+        m_second->addWidget(m_hint);
+    } else {
+        m_second->removeWidget(m_hint);
+        m_row->addWidget(m_hint);
+    }
+}
+
+void FolderDetailsBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHint();
 }
 
 void FolderDetailsBar::setFolder(const FolderInfo& folder)
@@ -74,6 +119,7 @@ void FolderDetailsBar::setFolder(const FolderInfo& folder)
     m_hasChildren = hasChildren;
     m_symbol->setColor(Theme::color(colorName(m_color)));
     m_hint->setVisible(hasChildren);
+    placeHint();
 }
 
 QString FolderDetailsBar::nameText() const { return m_name->text(); }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class ElidingLabel;
+class QHBoxLayout;
 class LabelRow;
 class QFrame;
 class QLabel;
@@ -29,6 +30,8 @@ public:
     // The drill-down hint for a folder with child folders; empty otherwise.
     QString hintText() const;
     bool isHintShown() const;
+    // Whether the hint sits on a line of its own, the bar being too narrow for one line.
+    bool isHintOnSecondLine() const;
     // Whether the name is cut short to leave room for the rest.
     bool isNameElided() const;
     QColor symbolColor() const;
@@ -36,9 +39,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColors();
+    void placeHint();
 
     bool m_hasChildren = false;
     FolderInfo::FolderColor m_color = FolderInfo::FolderColor::blue;
@@ -49,4 +54,6 @@ private:
     LabelRow* m_files;
     LabelRow* m_subfolders;
     QLabel* m_hint;
+    QHBoxLayout* m_row;
+    QHBoxLayout* m_second;
 };

@@ -6,6 +6,7 @@
 #include "dashboard/NestedTreemapView.h"
 #include "model/Formatting.h"
 #include "ui/AnimationSwitch.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Theme.h"
 
 #include <QTest>
@@ -103,16 +104,29 @@ TEST(FolderTreeMapView, TheDrillDownHintShowsAtEveryWidthTheNameGivesWay)
         FolderDetailsBar* bar = view.detailsBar();
         EXPECT_TRUE(bar->isHintShown()) << width;
         EXPECT_EQ(bar->subfoldersText(), QStringLiteral("6 subfolders")) << width;
-        // Nothing of the bar runs past its edge.
+        // Nothing of the bar runs past its edge, and only the name is cut short.
+        QWidget* title = nullptr;
+        for (ElidingLabel* label : bar->findChildren<ElidingLabel*>()) {
+            if (label->text() == longName)
+                title = label->parentWidget();
+        }
+        ASSERT_TRUE(title);
         for (QWidget* part : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!part->isHidden()) {
-                EXPECT_LE(part->geometry().right(), bar->contentsRect().right()) << width;
+            if (part->isHidden())
+                continue;
+            EXPECT_LE(part->geometry().right(), bar->contentsRect().right()) << width;
+            if (part != title) {
+                EXPECT_GE(part->width(), part->sizeHint().width()) << width << " " << part->metaObject()->className();
             }
         }
         EXPECT_LE(bar->width(), view.contentsRect().width()) << width;
         // The name is what gives way.
         if (width <= 700) {
             EXPECT_TRUE(bar->isNameElided()) << width;
+        }
+        // Where one line cannot hold it all, the hint takes a line of its own.
+        if (width == 400 || width == 1000) {
+            EXPECT_EQ(bar->isHintOnSecondLine(), width == 400);
         }
     }
 }

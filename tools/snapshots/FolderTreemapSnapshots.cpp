@@ -165,6 +165,17 @@ const SnapshotRegistrar downLight({QStringLiteral("folder-treemap-two-down.png")
                                    [] { return treemapCard(false); }, twoDownHovered});
 const SnapshotRegistrar downDark({QStringLiteral("folder-treemap-two-down-dark.png"), {1000, 640},
                                   [] { return treemapCard(true); }, twoDownHovered});
+// The card near its minimum width, drilled into the photos: the details bar
+// keeps the figures and the drill-down hint.
+void narrowDrilled(QWidget& w)
+{
+    QCursor::setPos(QPoint(-500, -500));
+    drill(w, {QStringLiteral("Photos")});
+}
+const SnapshotRegistrar narrowLight({QStringLiteral("folder-treemap-narrow.png"), {460, 640},
+                                     [] { return treemapCard(false); }, narrowDrilled});
+const SnapshotRegistrar narrowDark({QStringLiteral("folder-treemap-narrow-dark.png"), {460, 640},
+                                    [] { return treemapCard(true); }, narrowDrilled});
 // A "Files" tile under the pointer: the details bar names "Files" in cyan.
 const SnapshotRegistrar filesHover({QStringLiteral("folder-treemap-files-hover.png"), {1000, 640},
                                     [] { return treemapCard(false); },
