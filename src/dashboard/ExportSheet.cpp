@@ -5,6 +5,7 @@
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
 #include "ui/ProminentButton.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QButtonGroup>
@@ -35,7 +36,7 @@ ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLoca
     column->setSpacing(20);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* title = new QLabel(QStringLiteral("Export Analysis"), this);
+    auto* title = new TextLabel(QStringLiteral("Export Analysis"), this);
     title->setFont(Theme::font(Theme::TextStyle::headline));
     column->addWidget(title, 0, Qt::AlignHCenter);
 
@@ -47,7 +48,7 @@ ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLoca
     auto* row = new QHBoxLayout(picker_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Theme::kSpacing);
-    m_formatTitle = new QLabel(QStringLiteral("Format"), picker_);
+    m_formatTitle = new TextLabel(QStringLiteral("Format"), picker_);
     m_formatTitle->setObjectName(QStringLiteral("formatTitle"));
     row->addWidget(m_formatTitle);
     auto* segments = new QHBoxLayout;

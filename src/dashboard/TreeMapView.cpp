@@ -8,6 +8,7 @@
 #include "ui/InnerPanel.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QAccessible>
@@ -24,10 +25,10 @@ constexpr int kSelectionMs = 200;
 }  // namespace
 
 TreeMapView::TreeMapView(CategorySelection& selection, QWidget* parent)
-    : CardFrame(parent), m_selection(selection), m_hint(new QLabel(QStringLiteral("Hover for details"))),
+    : CardFrame(parent), m_selection(selection), m_hint(new TextLabel(QStringLiteral("Hover for details"))),
       m_area(new TreeMapArea(*this)), m_detail(new InnerPanel(this)),
-      m_detailSymbol(new SymbolLabel), m_detailName(new QLabel), m_detailSize(new QLabel), m_detailFiles(new QLabel),
-      m_detailShare(new QLabel)
+      m_detailSymbol(new SymbolLabel), m_detailName(new TextLabel), m_detailSize(new TextLabel), m_detailFiles(new TextLabel),
+      m_detailShare(new TextLabel)
 {
     setObjectName(QStringLiteral("treeMapView"));
     auto* header = new CardHeader(QStringLiteral("square.grid.2x2.fill"), Theme::color(QStringLiteral("purple")),
@@ -58,7 +59,7 @@ TreeMapView::TreeMapView(CategorySelection& selection, QWidget* parent)
     m_detailSize->setFont(Theme::font(Theme::TextStyle::caption, Theme::kDefaultWeight, Theme::Design::standard, true));
     row->addWidget(m_detailSize);
     for (QLabel* value : {m_detailFiles, m_detailShare}) {
-        auto* bullet = new QLabel(QStringLiteral("\u2022"), m_detail);
+        auto* bullet = new TextLabel(QStringLiteral("\u2022"), m_detail);
         bullet->setFont(caption);
         m_bullets.push_back(bullet);
         row->addWidget(bullet);

@@ -1,6 +1,7 @@
 #include "support/TextInk.h"
 
 #include "ui/ElidingLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 
@@ -53,6 +54,39 @@ TEST(SingleLineText, ElidingLabelsKeepTheWholeLineAtEverySize)
                 << f.name << " mode " << int(mode);
         }
     }
+}
+
+// A text label is as tall as its font's whole ink too, at its size hint and
+// placed at the top, the middle or the bottom of a taller box.
+TEST(SingleLineText, TextLabelsKeepTheWholeLineAtEverySize)
+{
+    for (const Face& f : kFaces) {
+        for (Qt::Alignment vertical : {Qt::AlignVCenter, Qt::AlignTop, Qt::AlignBottom}) {
+            const QFont font = Theme::font(f.style, f.weight, f.design);
+            TextLabel label(textink::probe());
+            label.setFont(font);
+            label.setAlignment(Qt::AlignLeft | vertical);
+            label.resize(400, label.sizeHint().height() + (vertical == Qt::AlignVCenter ? 0 : 7));
+            EXPECT_EQ(textink::rowsInked(label, [&](const QString& t) { label.setText(t); }),
+                      textink::freeRows(font, textink::probe(), 255))
+                << f.name << " alignment " << int(vertical);
+        }
+    }
+}
+
+// Text of several lines or rich text is left to the plain label.
+TEST(SingleLineText, TextLabelsLeaveWrappedAndRichTextToTheLabel)
+{
+    for (const QString& text : {QStringLiteral("one\ntwo"), QStringLiteral("<b>bold</b>")}) {
+        TextLabel ours(text);
+        QLabel plain(text);
+        EXPECT_EQ(ours.sizeHint(), plain.sizeHint()) << text.toStdString();
+    }
+    TextLabel wrapped(QStringLiteral("a few words that wrap"));
+    wrapped.setWordWrap(true);
+    QLabel plainWrapped(QStringLiteral("a few words that wrap"));
+    plainWrapped.setWordWrap(true);
+    EXPECT_EQ(wrapped.sizeHint(), plainWrapped.sizeHint());
 }
 
 }  // namespace
