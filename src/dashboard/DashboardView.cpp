@@ -11,6 +11,7 @@
 #include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCardsView.h"
 #include "dashboard/TreeMapView.h"
+#include "model/FileNameCodec.h"
 #include "model/ScanError.h"
 #include "services/FolderTreeService.h"
 #include "state/AppState.h"
@@ -160,7 +161,7 @@ void DashboardView::rescan()
         m_state.setError(AppError::scanFailed(ScanError::cannotAccessDirectory(path)));
         return;
     }
-    m_state.startScan(QUrl::fromLocalFile(path));
+    m_state.startScan(FileNameCodec::fileUrl(path));
 }
 
 void DashboardView::showExportSheet()
