@@ -85,6 +85,10 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
 
     // 5. The largest files.
     m_largestFiles = new LargestFilesSection(fileActions(), m_column);
+    connect(m_largestFiles, &LargestFilesSection::revealFailed, this,
+            [this](const QString& path) { m_state.setError(AppError::revealFailed(path)); });
+    connect(m_largestFiles, &LargestFilesSection::openFailed, this,
+            [this](const QString& path) { m_state.setError(AppError::openFailed(path)); });
     layout->addWidget(m_largestFiles);
 
     // 6. The breakdown row.
