@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ContentViewTest : public ::testing::Test
@@ -292,6 +294,19 @@ const DropCase kWindowDrops[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drops, ContentViewDropTest, ::testing::ValuesIn(kWindowDrops),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentViewDropTest, AFolderWhoseNameIsNotTextIsScannedByItsOwnBytes)
+{
+    const QByteArray bytes = QFile::encodeName(harness.folder(QStringLiteral("parent"))) + "/top\xfe\x80";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0755), 0);
+    // As a file manager puts it on the clipboard: the bytes percent-encoded.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    EXPECT_TRUE(dragAndDrop(&view, &mime));
+    ASSERT_TRUE(processEventsUntil([&] { return harness.scanners.size() == 1; }));
+    ASSERT_TRUE(harness.scanners.back()->waitUntilScanning());
+    EXPECT_EQ(FileNameCodec::encode(harness.scanners.back()->scannedPath()), bytes);
+}
 
 TEST_F(ContentViewDropTest, ADropAskedToMoveIsTakenAsACopy)
 {
