@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -96,6 +97,15 @@ QSize PhaseStepsIndicator::minimumSizeHint() const
 {
     const size_t split = size_t(kFirstLineSteps);
     return {std::max(runWidth(0, split), runWidth(split, scanSteps().size())), lineHeight()};
+}
+
+void PhaseStepsIndicator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The height of the lines the width now holds.
+    const int wanted = heightForWidth(event->size().width());
+    if (minimumHeight() != wanted || maximumHeight() != wanted)
+        setFixedHeight(wanted);
 }
 
 void PhaseStepsIndicator::paintEvent(QPaintEvent*)
