@@ -3,6 +3,7 @@
 #include "model/AppError.h"
 #include "model/Error.h"
 #include "services/PersistenceService.h"
+#include "services/WholeFileWriter.h"
 #include "state/AppState.h"
 #include "ui/Theme.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,16 +154,9 @@ bool ExportSheet::write(ExportFormat format, const QString& path)
 {
     try {
         const QByteArray data = exportData(m_result, format);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw FileSystemError(path, file.errorString());
-        if (file.write(data) != data.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw FileSystemError(path, reason);
-        }
-        if (!file.commit())
-            throw FileSystemError(path, file.errorString());
+        // A link at the chosen name is followed, as an editor saves: the
+        // file it leads to is the one replaced.
+        WholeFileWriter::write(path, data, {.links = WholeFileWriter::Links::follow});
         return true;
     } catch (const Error& e) {
         m_state.setError(AppError::exportFailed(e));

@@ -4,10 +4,10 @@
 #include "model/Error.h"
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
+#include "services/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -91,17 +91,25 @@ QString tooLarge()
 }
 
 // Reads a whole regular file of the open folder, refusing one above the
-// limit before reading it. Never blocks on a FIFO or device.
+// limit before reading it. A symbolic link, device, FIFO or socket is refused
+// before it is opened, so nothing outside the folder is read and nothing
+// blocks.
 QByteArray readEntry(int dirFd, const QByteArray& name)
 {
-    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    struct stat entry {};
+    if (::fstatat(dirFd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         throw Error(systemError(errno));
+    if (!S_ISREG(entry.st_mode))
+        throw Error(S_ISDIR(entry.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0)
+        throw Error(errno == ELOOP ? QStringLiteral("Not a regular file") : systemError(errno));
     Descriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw Error(systemError(errno));
-    if (!S_ISREG(st.st_mode))
+    // Replaced between the look and the open: only what was looked at is read.
+    if (!S_ISREG(st.st_mode) || st.st_dev != entry.st_dev || st.st_ino != entry.st_ino)
         throw Error(S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
     if (st.st_size > PersistenceService::maxHistoryFileSize)
         throw Error(tooLarge());
@@ -326,17 +334,9 @@ void PersistenceService::save(const AnalysisResult& result)
     // A file the load would refuse is not written at all.
     if (data.size() > maxHistoryFileSize)
         throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, tooLarge()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // Private to the user, whatever the umask or an older file's mode.
-    if (::fchmod(file.handle(), 0600) != 0) {
-        const QString reason = systemError(errno);
-        file.cancelWriting();
-        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    }
-    if (file.write(data) != data.size() || !file.commit())
-        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Private to the user (a result names the largest files of a scan), and
+    // never through a link planted at the name: the link itself is replaced.
+    WholeFileWriter::write(path, data, {.links = WholeFileWriter::Links::replace, .mode = 0600});
     std::vector<QByteArray>& files = m_files[result.id];
     const QByteArray bytes = QFile::encodeName(name);
     if (std::find(files.begin(), files.end(), bytes) == files.end())
