@@ -4,6 +4,7 @@
 #include "model/Error.h"
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
+#include "services/StoredResultRules.h"
 #include "services/WholeFileWriter.h"
 
 #include <QDir>
@@ -372,7 +373,9 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
     std::vector<std::exception_ptr> failures(names.size());
     forEachInParallel(names.size(), [&](size_t i) {
         try {
-            parsed[i] = ResultJson::decodeResult(readEntry(fd, names[i]));
+            AnalysisResult result = ResultJson::decodeResult(readEntry(fd, names[i]));
+            StoredResultRules::check(result);
+            parsed[i] = std::move(result);
         } catch (...) {
             failures[i] = std::current_exception();
         }

@@ -55,8 +55,9 @@ public:
     void save(const AnalysisResult& result);
     // Every readable stored result, newest first; one line on stderr per file
     // that cannot be read. Only regular files are read: a link, device or
-    // FIFO with a result's name is skipped before it is opened.
-    // Throws PersistenceError or FileSystemError.
+    // FIFO with a result's name is skipped before it is opened. A result that
+    // breaks StoredResultRules (negative values, too many largest files) is
+    // skipped the same way. Throws PersistenceError or FileSystemError.
     std::vector<AnalysisResult> loadHistory();
     // Removes the file(s) the result came from or was saved to; a missing file is no failure.
     void remove(const AnalysisResult& result);

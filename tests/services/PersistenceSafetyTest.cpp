@@ -224,3 +224,162 @@ TEST_F(PersistenceSafetyTest, OnlyRegularFilesAreRead)
     }
     EXPECT_EQ(console, expected);
 }
+
+// ---------------------------------------------------------------- values no scan writes
+
+TEST_F(PersistenceSafetyTest, ImpossibleValuesAreRefusedWithOneLineEach)
+{
+    PersistenceService store(folder());
+    const AnalysisResult good = testsupport::storableResult(2);
+    const struct {
+        const char* name;
+        std::function<void(AnalysisResult&)> spoil;
+        QByteArray line;  // after "Failed to load <name>.json: "
+    } cases[] = {
+        {"a01", [](AnalysisResult& r) { r.totalSize = kMin; }, "result.totalSize: the size -9223372036854775808 is negative"},
+        {"a02", [](AnalysisResult& r) { r.fileCount = -1; }, "result.fileCount: the count -1 is negative"},
+        {"a03", [](AnalysisResult& r) { r.folderCount = -1; }, "result.folderCount: the count -1 is negative"},
+        {"a04", [](AnalysisResult& r) { r.maxDepth = -3; }, "result.maxDepth: the depth -3 is negative"},
+        {"a05", [](AnalysisResult& r) { r.scanDuration = -2.5; }, "result.scanDuration: the duration -2.5 is negative"},
+        {"a06", [](AnalysisResult& r) { r.categoryBreakdown[3].fileCount = -1; },
+         "result.categoryBreakdown[3].fileCount: the count -1 is negative"},
+        {"a07", [](AnalysisResult& r) { r.categoryBreakdown[0].totalSize = -7; },
+         "result.categoryBreakdown[0].totalSize: the size -7 is negative"},
+        {"a08", [](AnalysisResult& r) { r.largestFiles[1].size = kMin; },
+         "result.largestFiles[1].size: the size -9223372036854775808 is negative"},
+        {"a09", [](AnalysisResult& r) { r.largestFiles[0].depth = -1; }, "result.largestFiles[0].depth: the depth -1 is negative"},
+        {"a10", [](AnalysisResult& r) { r.depthDistribution[-1] = {1, 0, 1}; },
+         "result.depthDistribution[\"-1\"]: the depth -1 is negative"},
+        {"a11", [](AnalysisResult& r) { r.depthDistribution[2].fileCount = -1; },
+         "result.depthDistribution[\"2\"].fileCount: the count -1 is negative"},
+        {"a12", [](AnalysisResult& r) { r.depthDistribution[2].folderCount = -1; },
+         "result.depthDistribution[\"2\"].folderCount: the count -1 is negative"},
+        {"a13", [](AnalysisResult& r) { r.depthDistribution[1].totalSize = -1; },
+         "result.depthDistribution[\"1\"].totalSize: the size -1 is negative"},
+        {"a14", [](AnalysisResult& r) { r.extensionStats[QStringLiteral("pdf")].fileCount = -1; },
+         "result.extensionStats[\"pdf\"].fileCount: the count -1 is negative"},
+        {"a15", [](AnalysisResult& r) { r.extensionStats[QString()].totalSize = -1; },
+         "result.extensionStats[\"\"].totalSize: the size -1 is negative"},
+        {"a16", [](AnalysisResult& r) { r.insights[2].affectedSize = -1; },
+         "result.insights[2].affectedSize: the size -1 is negative"},
+        {"a17", [](AnalysisResult& r) { r.insights[0].affectedCount = kMin; },
+         "result.insights[0].affectedCount: the count -9223372036854775808 is negative"},
+        {"a18", [](AnalysisResult& r) { r.folderTree = testsupport::sampleTree(); r.folderTree->childFolders[0].childFolders[0].totalSize = -1; },
+         "result.folderTree.childFolders[0].childFolders[0].totalSize: the size -1 is negative"},
+        {"a19", [](AnalysisResult& r) { r.folderTree = testsupport::sampleTree(); r.folderTree->childFolders[1].depth = -1; },
+         "result.folderTree.childFolders[1].depth: the depth -1 is negative"},
+        {"a20", [](AnalysisResult& r) { r.largestFiles.resize(FileSystemScanner::largestFilesKept + 1, r.largestFiles[0]); },
+         "result.largestFiles: 101 entries, more than the 100 a scan keeps"},
+        {"a21", [](AnalysisResult& r) { r.largestFiles.resize(5000, r.largestFiles[0]); },
+         "result.largestFiles: 5000 entries, more than the 100 a scan keeps"},
+    };
+    QByteArray expected;
+    for (const auto& c : cases) {
+        AnalysisResult spoilt = good;
+        spoilt.id = QUuid::createUuid();
+        c.spoil(spoilt);
+        put(folder() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".json"), ResultJson::encode(spoilt));
+        expected += "Failed to load " + QByteArray(c.name) + ".json: " + c.line + "\n";
+    }
+    // At the edges, every value a scan can write.
+    AnalysisResult edges = good;
+    edges.totalSize = kMax;
+    edges.fileCount = edges.folderCount = edges.maxDepth = 0;
+    edges.scanDuration = 0;
+    edges.largestFiles.resize(FileSystemScanner::largestFilesKept, edges.largestFiles[0]);
+    edges.largestFiles[0].size = 0;
+    edges.largestFiles[0].depth = 0;
+    edges.depthDistribution[0] = {0, 0, 0};
+    edges.folderTree = testsupport::sampleTree();
+    put(folder() + QStringLiteral("/z-edges.json"), ResultJson::encode(edges));
+
+    std::vector<AnalysisResult> loaded;
+    const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
+    EXPECT_EQ(console.toStdString(), expected.toStdString());
+    ASSERT_EQ(loaded.size(), 1u);
+    testsupport::expectSameResult(loaded[0], edges);
+}
+
+// Whatever a scan of an awkward tree writes, the history reads back as written.
+TEST_F(PersistenceSafetyTest, ScansOfAwkwardTreesLoadBackAsWritten)
+{
+    const QByteArray root = temp.bytes() + "/tree";
+    const auto at = [&](const char* rel) { return root + "/" + rel; };
+    const auto file = [&](const QByteArray& path, qint64 size) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.constData();
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> build;
+    } trees[] = {
+        {"names with spaces, commas, quotes, line feeds, tabs and non-UTF-8 bytes",
+         [&] {
+             ::mkdir(at(" dir with spaces ").constData(), 0755);
+             file(at(" dir with spaces /a,b.csv"), 3);
+             file(at("quote\"d.json"), 2);
+             file(at("line\nfeed\r.txt"), 1);
+             file(at("tab\there"), 1);
+             ::mkdir(at("bad\xff\xfe").constData(), 0755);
+             file(at("bad\xff\xfe/in\xe9.txt"), 4);
+             file(at("-rf"), 5);
+             file(root + "/" + QByteArray(251, 'n') + ".txt", 6);
+         }},
+        {"sizes near 2^63 and empty files",
+         [&] {
+             file(at("huge1.img"), kMax);
+             file(at("huge2.img"), kMax - 1);
+             file(at("empty.txt"), 0);
+         }},
+        {"only links, a FIFO, a socket and an empty folder",
+         [&] {
+             ::symlink("/etc", at("to-folder").constData());
+             ::symlink("missing", at("broken").constData());
+             ::symlink("loop", at("loop").constData());
+             ::mkfifo(at("pipe").constData(), 0644);
+             ::mkdir(at("empty").constData(), 0755);
+             sockaddr_un address {};
+             address.sun_family = AF_UNIX;
+             const QByteArray path = at("sock");
+             if (size_t(path.size()) < sizeof address.sun_path) {
+                 std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+                 const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                 ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+                 ::close(fd);
+             }
+         }},
+        {"more files than the largest-files list keeps, 40 folders deep",
+         [&] {
+             for (int i = 0; i < 250; ++i)
+                 file(root + "/f" + QByteArray::number(i) + ".log", i);
+             QByteArray deep = root;
+             for (int i = 0; i < 40; ++i) {
+                 deep += "/d";
+                 ::mkdir(deep.constData(), 0755);
+             }
+             file(deep + "/leaf.txt", 1);
+             ::mkdir(at("node_modules").constData(), 0755);
+             for (int i = 0; i < 120; ++i)
+                 file(root + "/node_modules/m" + QByteArray::number(i) + ".js", 10);
+         }},
+    };
+    for (const auto& t : trees) {
+        SCOPED_TRACE(t.name);
+        testsupport::removeTree(QFile::decodeName(root));
+        ::mkdir(root.constData(), 0755);
+        t.build();
+        FileSystemScanner scanner;
+        const AnalysisResult scanned = scanner.scan(QFile::decodeName(root));
+        PersistenceService store(folder());
+        store.save(scanned);
+        std::vector<AnalysisResult> loaded;
+        const QByteArray console = captureStderr([&] { loaded = PersistenceService(folder()).loadHistory(); });
+        EXPECT_EQ(console, "");
+        ASSERT_EQ(loaded.size(), 1u);
+        // What was written is the JSON form of the scan (dates on whole seconds).
+        testsupport::expectSameResult(loaded[0], ResultJson::decodeResult(ResultJson::encode(scanned)));
+        store.remove(scanned);
+    }
+}
