@@ -21,6 +21,7 @@
 #include <new>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -134,9 +135,40 @@ QByteArray readEntry(int dirFd, const QByteArray& name)
     return data;
 }
 
+// True for the name of a temporary file that a save of a history file left
+// behind when it was stopped: "scan_<UUID>.json" and the writer's suffix.
+bool isLeftoverName(const QByteArray& name)
+{
+    constexpr qsizetype kFileName = 5 + 36 + 5;  // "scan_" + UUID + ".json"
+    if (name.size() != kFileName + WholeFileWriter::kTemporarySuffixLength || !name.startsWith("scan_"))
+        return false;
+    const QByteArray file = name.left(kFileName);
+    const std::optional<QUuid> id = ResultJson::parseUuid(QString::fromLatin1(file.mid(5, 36)));
+    return id && QFile::encodeName(PersistenceService::fileName(*id)) == file &&
+           WholeFileWriter::isTemporarySuffix(QByteArrayView(name).sliced(kFileName));
+}
+
+// Removes the leftovers of stopped saves that are older than a minute (a
+// younger one may belong to a save running now, in another instance). Only
+// regular files are removed; whatever fails is left for the next start.
+void removeLeftovers(int dirFd, const std::vector<QByteArray>& names)
+{
+    constexpr time_t kAge = 60;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now.tv_sec - st.st_mtim.tv_sec > kAge)
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+}
+
 // The names of the folder's entries that are history files: not hidden, and
-// ending in ".json" (case-sensitive), in bytewise order.
-std::vector<QByteArray> historyEntries(int dirFd, const QString& folder)
+// ending in ".json" (case-sensitive), in bytewise order; and in `leftovers`
+// the names of temporary files that stopped saves left.
+std::vector<QByteArray> historyEntries(int dirFd, const QString& folder, std::vector<QByteArray>& leftovers)
 {
     const int listFd = ::dup(dirFd);
     if (listFd < 0)
@@ -154,6 +186,8 @@ std::vector<QByteArray> historyEntries(int dirFd, const QString& folder)
         if (!entry)
             break;
         const QByteArray name(entry->d_name);
+        if (isLeftoverName(name))
+            leftovers.push_back(name);
         if (name.startsWith('.') || !name.endsWith(".json"))
             continue;
         names.push_back(name);
@@ -364,7 +398,9 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
         const QByteArray line = (QStringLiteral("Failed to load ") + printable(name) + QStringLiteral(": ") + reason).toUtf8();
         std::fprintf(stderr, "%s\n", line.constData());
     };
-    const std::vector<QByteArray> names = historyEntries(fd, m_storageURL);
+    std::vector<QByteArray> leftovers;
+    const std::vector<QByteArray> names = historyEntries(fd, m_storageURL, leftovers);
+    removeLeftovers(fd, leftovers);
     // The files are read and parsed on worker threads; their outcomes are
     // taken below in the listed order, so the history and the console lines
     // are the same as from one file after the other. Whatever goes wrong

@@ -57,7 +57,9 @@ public:
     // that cannot be read. Only regular files are read: a link, device or
     // FIFO with a result's name is skipped before it is opened. A result that
     // breaks StoredResultRules (negative values, too many largest files) is
-    // skipped the same way. Throws PersistenceError or FileSystemError.
+    // skipped the same way. Temporary files of saves that were stopped
+    // ("scan_<UUID>.json.XXXXXX") older than a minute are removed first.
+    // Throws PersistenceError or FileSystemError.
     std::vector<AnalysisResult> loadHistory();
     // Removes the file(s) the result came from or was saved to; a missing file is no failure.
     void remove(const AnalysisResult& result);

@@ -76,6 +76,12 @@ QByteArray saveOutcome(PersistenceService& store, const AnalysisResult& r)
     }
 }
 
+void setAge(const QString& path, time_t seconds)
+{
+    const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
 class PersistenceSafetyTest : public ::testing::Test
 {
 protected:
@@ -382,4 +388,77 @@ TEST_F(PersistenceSafetyTest, ScansOfAwkwardTreesLoadBackAsWritten)
         testsupport::expectSameResult(loaded[0], ResultJson::decodeResult(ResultJson::encode(scanned)));
         store.remove(scanned);
     }
+}
+
+// ---------------------------------------------------------------- leftovers of stopped saves
+
+TEST_F(PersistenceSafetyTest, TemporaryFilesOfStoppedSavesAreRemovedAfterAMinute)
+{
+    PersistenceService store(folder());
+    const AnalysisResult r = testsupport::storableResult(1);
+    store.save(r);
+
+    // A save killed in the middle of its write, as the system kills a process
+    // that writes past its file-size limit.
+    AnalysisResult big = resultOfSize(30000);
+    big.id = r.id;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit cap{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        try {
+            PersistenceService(folder()).save(big);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    QStringList after = entries(folder());
+    after.removeAll(PersistenceService::fileName(r.id));
+    ASSERT_EQ(after.size(), 1) << after.join(QLatin1Char(' ')).toStdString();
+    const QString killed = after[0];
+    EXPECT_TRUE(killed.startsWith(PersistenceService::fileName(r.id) + QLatin1Char('.'))) << killed.toStdString();
+    setAge(folder() + QLatin1Char('/') + killed, 120);
+
+    const QString f = folder() + QLatin1Char('/');
+    const QString id = ResultJson::uuidText(r.id);
+    const QString stale = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Ab12Cd");
+    const QString fresh = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Ef34Gh");
+    put(stale, "{");
+    put(fresh, "{");
+    setAge(stale, 120);
+    // Old, but not what a save leaves: kept.
+    const QStringList others = {
+        QStringLiteral("scan_") + id + QStringLiteral(".json.bak"),
+        QStringLiteral("scan_") + id.toLower() + QStringLiteral(".json.Ab12Cd"),
+        QStringLiteral("scan_") + id + QStringLiteral(".json.Ab-2Cd"),
+        QStringLiteral("scan_") + id + QStringLiteral(".json.Ab12Cde"),
+        QStringLiteral("notes.json.Ab12Cd"),
+        QStringLiteral("scan_not-an-id.json.Ab12Cd"),
+    };
+    for (const QString& name : others) {
+        put(f + name, "keep");
+        setAge(f + name, 3600);
+    }
+    const QString folderNamedLikeOne = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Dir123");
+    QDir().mkdir(folderNamedLikeOne);
+    setAge(folderNamedLikeOne, 3600);
+    const QString linkNamedLikeOne = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Lnk123");
+    ASSERT_EQ(::symlink(QFile::encodeName(fileOf(r)).constData(), QFile::encodeName(linkNamedLikeOne).constData()), 0);
+    setAge(linkNamedLikeOne, 3600);
+
+    std::vector<AnalysisResult> loaded;
+    const QByteArray console = captureStderr([&] { loaded = PersistenceService(folder()).loadHistory(); });
+    EXPECT_EQ(console, "");
+    ASSERT_EQ(loaded.size(), 1u);
+    QStringList expected = others;
+    expected << PersistenceService::fileName(r.id) << QFileInfo(fresh).fileName() << QFileInfo(folderNamedLikeOne).fileName()
+             << QFileInfo(linkNamedLikeOne).fileName();
+    expected.sort();
+    QStringList left = entries(folder());
+    left.sort();
+    EXPECT_EQ(left.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
