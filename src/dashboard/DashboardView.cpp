@@ -11,6 +11,7 @@
 #include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCardsView.h"
 #include "dashboard/TreeMapView.h"
+#include "model/FileNameCodec.h"
 #include "model/ScanError.h"
 #include "services/FolderTreeService.h"
 #include "state/AppState.h"
@@ -84,6 +85,10 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
 
     // 5. The largest files.
     m_largestFiles = new LargestFilesSection(fileActions(), m_column);
+    connect(m_largestFiles, &LargestFilesSection::revealFailed, this,
+            [this](const QString& path) { m_state.setError(AppError::revealFailed(path)); });
+    connect(m_largestFiles, &LargestFilesSection::openFailed, this,
+            [this](const QString& path) { m_state.setError(AppError::openFailed(path)); });
     layout->addWidget(m_largestFiles);
 
     // 6. The breakdown row.
@@ -160,7 +165,7 @@ void DashboardView::rescan()
         m_state.setError(AppError::scanFailed(ScanError::cannotAccessDirectory(path)));
         return;
     }
-    m_state.startScan(QUrl::fromLocalFile(path));
+    m_state.startScan(FileNameCodec::fileUrl(path));
 }
 
 void DashboardView::showExportSheet()

@@ -2,6 +2,7 @@
 
 #include "model/AppError.h"
 #include "model/Error.h"
+#include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
 #include "services/WholeFileWriter.h"
 #include "state/AppState.h"
@@ -105,11 +106,24 @@ QString ExportSheet::fileExtension(ExportFormat format)
 QString ExportSheet::proposedFileName(const QString& rootName, ExportFormat format)
 {
     // A name that a save dialog can take as it stands: no folder separator,
-    // no control characters.
+    // no control characters, no byte of a name that is not text.
     QString safe;
     safe.reserve(rootName.size());
     bool kept = false;
-    for (const QChar c : rootName) {
+    for (qsizetype i = 0; i < rootName.size(); ++i) {
+        const QChar c = rootName.at(i);
+        if (c.isHighSurrogate() && i + 1 < rootName.size() && rootName.at(i + 1).isLowSurrogate()) {
+            const bool escaped = FileNameCodec::isEscapedByte(QChar::surrogateToUcs4(c, rootName.at(i + 1)));
+            if (escaped) {
+                safe += QLatin1Char('_');
+            } else {
+                safe += c;
+                safe += rootName.at(i + 1);
+            }
+            kept = kept || !escaped;
+            ++i;
+            continue;
+        }
         const bool bad = c == QLatin1Char('/') || c.category() == QChar::Other_Control
                          || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
         safe += bad ? QChar(QLatin1Char('_')) : c;

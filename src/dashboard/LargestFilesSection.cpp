@@ -1,6 +1,7 @@
 #include "dashboard/LargestFilesSection.h"
 
 #include "dashboard/LargestFilesDelegate.h"
+#include "model/FileNameCodec.h"
 #include "ui/InnerPanel.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/FileActions.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -268,11 +270,27 @@ void LargestFilesSection::revealSelected()
             revealFile(*f);
 }
 
-void LargestFilesSection::revealFile(const FileInfo& file) { m_actions->reveal(file.path); }
+void LargestFilesSection::revealFile(const FileInfo& file)
+{
+    m_actions->reveal(file.path, [self = QPointer(this), path = file.path] {
+        if (self)
+            emit self->revealFailed(path);
+    });
+}
 
-void LargestFilesSection::copyPath(const FileInfo& file) { m_actions->copyPath(file.path); }
+void LargestFilesSection::copyPath(const FileInfo& file)
+{
+    // A path that is not valid text is copied in a form that leads back to the file.
+    m_actions->copyPath(FileNameCodec::shellForm(file.path));
+}
 
-void LargestFilesSection::openFile(const FileInfo& file) { m_actions->open(file.path); }
+void LargestFilesSection::openFile(const FileInfo& file)
+{
+    m_actions->open(file.path, [self = QPointer(this), path = file.path] {
+        if (self)
+            emit self->openFailed(path);
+    });
+}
 
 void LargestFilesSection::showContextMenu(const QPoint& pos)
 {

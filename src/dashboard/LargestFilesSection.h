@@ -20,7 +20,8 @@ class SymbolLabel;
 // count, a search field and a sortable table with any number of rows
 // selected. Reveal, Copy Path and Open go through FileActions: from a row's
 // context menu, a double click (reveal) and the header's button (reveals
-// every selected file, one request each).
+// every selected file, one request each). A request the desktop cannot carry
+// out is announced by revealFailed or openFailed with the file's path.
 class LargestFilesSection : public QWidget
 {
     Q_OBJECT
@@ -52,6 +53,10 @@ public:
     QString countText() const;
     // The context menu of the last right click on a row; null before one.
     QMenu* contextMenu() const { return m_menu; }
+
+signals:
+    void revealFailed(const QString& path);
+    void openFailed(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

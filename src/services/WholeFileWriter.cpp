@@ -1,9 +1,9 @@
 #include "services/WholeFileWriter.h"
 
 #include "model/Error.h"
+#include "model/FileNameCodec.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -106,7 +106,7 @@ bool WholeFileWriter::isTemporarySuffix(QByteArrayView suffix)
 
 void WholeFileWriter::write(const QString& path, QByteArrayView data, const Options& options)
 {
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = FileNameCodec::encode(path);
     if (options.links == Links::follow)
         target = followLinks(path, target);
     const qsizetype slash = target.lastIndexOf('/');

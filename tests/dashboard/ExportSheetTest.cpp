@@ -5,6 +5,7 @@
 
 #include "app/ErrorAlert.h"
 #include "dashboard/DashboardView.h"
+#include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
 
@@ -83,6 +84,8 @@ TEST(ExportSheet, ProposedNamesAreSafe)
         {QStringLiteral("a/b\nc"), Format::json, QStringLiteral("analysis_a_b_c.json")},
         {QStringLiteral("\t\x1b"), Format::json, QStringLiteral("analysis_root.json")},
         {QStringLiteral("Caf\u00e9 & Co"), Format::csv, QStringLiteral("analysis_Caf\u00e9 & Co.csv")},
+        {FileNameCodec::decode(std::string("bad\xff\xfe \xf0\x9f\x93\x81")), Format::csv,
+         QStringLiteral("analysis_bad__ \U0001F4C1.csv")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExportSheet::proposedFileName(c.root, c.format), c.name) << c.root.toStdString();

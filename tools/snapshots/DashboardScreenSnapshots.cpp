@@ -237,6 +237,12 @@ const SnapshotRegistrar filesSearched({QStringLiteral("dashboard-largest-files-n
                                            find<LargestFilesSection>(w)->searchField()->setText(
                                                QStringLiteral("no such file"));
                                        }});
+const SnapshotRegistrar filesNotText({QStringLiteral("dashboard-largest-files-not-text.png"), {1000, 560},
+                                      [] { return largestFiles(false); },
+                                      [](QWidget& w) {
+                                          find<LargestFilesSection>(w)->searchField()->setText(
+                                              QStringLiteral("bytes"));
+                                      }});
 const SnapshotRegistrar filesEmpty({QStringLiteral("dashboard-largest-files-empty.png"), {1000, 560},
                                     [] { return largestFiles(false, emptyResult()); }, parkPointer});
 const SnapshotRegistrar filesCollapsed({QStringLiteral("dashboard-largest-files-collapsed.png"), {1000, 200},
