@@ -131,11 +131,11 @@ void WholeFileWriter::write(const QString& path, QByteArrayView data, const Opti
                                              : QStringLiteral("Not a regular file"));
     exists = exists && S_ISREG(existing.st_mode);
 
-    int mode = options.mode;
-    if (mode < 0 && exists)
-        mode = int(existing.st_mode & 07777);
+    std::optional<unsigned> mode = options.mode;
+    if (!mode && exists)
+        mode = unsigned(existing.st_mode & 07777);
     // Private until its mode is set; a new file without a given mode takes the umask's.
-    const mode_t createMode = mode < 0 ? 0666 : 0600;
+    const mode_t createMode = mode ? 0600 : 0666;
 
     QByteArray temporary;
     Descriptor file;
@@ -153,7 +153,7 @@ void WholeFileWriter::write(const QString& path, QByteArrayView data, const Opti
         ::unlinkat(dir.get(), temporary.constData(), 0);
         failWithErrno(path, error);
     };
-    if (mode >= 0 && ::fchmod(file.get(), mode_t(mode)) != 0)
+    if (mode && ::fchmod(file.get(), mode_t(*mode)) != 0)
         abandon(errno);
     const char* bytes = data.data();
     qsizetype left = data.size();

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // Replaces a file only whole: the data goes to a temporary file beside the
 // target ("<name>.XXXXXX", six letters or digits), every write, the sync and
 // the close are checked, and only then is the temporary file renamed over the
@@ -28,7 +30,7 @@ public:
         Links links = Links::replace;
         // The new file's mode. Without one: that of the file it replaces, or
         // 0666 less the umask for a new file.
-        int mode = -1;
+        std::optional<unsigned> mode = std::nullopt;
     };
 
     // The suffix a temporary file carries after the target's name: "." and six
