@@ -10,6 +10,7 @@
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -124,7 +125,7 @@ QWidget* FolderAnalysisSection::makePrompt()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(8);
-    auto* explain = new QLabel(QStringLiteral("Explore folder sizes with an interactive treemap"), left);
+    auto* explain = new TextLabel(QStringLiteral("Explore folder sizes with an interactive treemap"), left);
     Theme::style(explain, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     QWidget* hints = row(left, 16);
     m_promptCount = new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::tertiary(), hints);
@@ -204,7 +205,7 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     chevron->setFont(Theme::font(Theme::TextStyle::caption2));
     m_buildStep = new LabelRow(Symbols::name("square.grid.2x2"), QStringLiteral("Build"), Theme::TextStyle::caption,
                                Theme::secondary(), phases);
-    m_detailText = new QLabel(phases);
+    m_detailText = new TextLabel(phases);
     m_detailText->setTextFormat(Qt::PlainText);
     Theme::style(m_detailText, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     m_detailText->setFont(

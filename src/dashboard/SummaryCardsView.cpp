@@ -27,8 +27,8 @@ SummaryCardsView::SummaryCardsView(QWidget* parent)
 
 void SummaryCardsView::setResult(const AnalysisResult& result)
 {
-    m_cards[0]->setValue(formatByteCount(result.totalSize));
-    m_cards[1]->setValue(formatNumber(result.fileCount));
-    m_cards[2]->setValue(formatNumber(result.folderCount));
-    m_cards[3]->setValue(QString::number(result.maxDepth));
+    m_cards[0]->setValue(result.totalSize, [](qint64 n) { return formatByteCount(n); });
+    m_cards[1]->setValue(result.fileCount, [](qint64 n) { return formatNumber(n); });
+    m_cards[2]->setValue(result.folderCount, [](qint64 n) { return formatNumber(n); });
+    m_cards[3]->setValue(result.maxDepth, [](qint64 n) { return QString::number(n); });
 }

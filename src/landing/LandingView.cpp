@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 #include "landing/DropZoneBox.h"
 #include "ui/FolderDrop.h"
+#include "ui/TextLabel.h"
 #include "landing/HeroBadge.h"
 #include "landing/RecentScanCard.h"
 #include "landing/SelectFolderButton.h"
@@ -31,7 +32,7 @@ constexpr int kCompactSpacing = 12;
 
 QLabel* plainLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     Theme::style(label, style, emphasis);
     return label;

@@ -1,5 +1,6 @@
 #include "scanning/PhaseStepsIndicator.h"
 
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -58,7 +59,7 @@ QSize PhaseStepsIndicator::sizeHint() const
 {
     const QFontMetrics fm(m_font);
     const int last = fm.horizontalAdvance(stepLabel(scanSteps().back()));
-    return {int(std::ceil(stepOffsets().back())) + kDot + kGap + last + 1, std::max(kDot, fm.height())};
+    return {int(std::ceil(stepOffsets().back())) + kDot + kGap + last + 1, std::max(kDot, TextLine::height(m_font))};
 }
 
 void PhaseStepsIndicator::paintEvent(QPaintEvent*)
@@ -80,8 +81,8 @@ void PhaseStepsIndicator::paintEvent(QPaintEvent*)
         p.drawEllipse(dot);
         const QString label = stepLabel(steps[i]);
         p.setPen(s == ScanStepState::current ? Theme::primary() : Theme::secondary());
-        p.drawText(QRectF(dot.right() + kGap, 0, fm.horizontalAdvance(label) + 1, height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, label);
+        TextLine::draw(p, QRectF(dot.right() + kGap, 0, fm.horizontalAdvance(label) + 1, height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, label);
         const QRectF connector = connectorRect(int(i));
         if (!connector.isEmpty())
             p.fillRect(connector, s == ScanStepState::completed ? green : grey);

@@ -25,6 +25,7 @@
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -120,7 +121,7 @@ private:
 
 QLabel* staticLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     Theme::style(label, style, emphasis);
     return label;

@@ -188,8 +188,11 @@ std::unique_ptr<QWidget> treemap(bool dark, std::optional<FileCategory> selected
 void hoverSecondTile(QWidget& w)
 {
     auto* card = find<TreeMapView>(w);
-    if (card->cells().size() > 1)
+    if (card->cells().size() > 1) {
+        // From another tile first: the pointer may already rest where the last picture left it.
+        QTest::mouseMove(card->treemapArea(), card->cells()[0].rect.center().toPoint());
         QTest::mouseMove(card->treemapArea(), card->cells()[1].rect.center().toPoint());
+    }
 }
 
 const SnapshotRegistrar treemapPlain({QStringLiteral("dashboard-treemap.png"), {640, 520},
