@@ -14,6 +14,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class QVariantAnimation;
+class QWheelEvent;
 class SymbolLabel;
 
 // The dashboard's card of the largest files: a collapsible header with the
@@ -61,6 +62,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void headerClicked(int column);
@@ -70,6 +72,9 @@ private:
     void rowActivated(const QModelIndex& index);
     void refreshHeader();
     void syncColors();
+    // Whether the table takes a turn of the wheel: it scrolls the table until
+    // the table is at its end, then the page around it goes on.
+    bool tableTakesWheel(const QWheelEvent& event);
 
     FileActions* m_actions;
     LargestFilesModel* m_model;
@@ -77,6 +82,9 @@ private:
     bool m_isExpanded = true;
     bool m_restoring = false;
     QUuid m_menuFile;
+    // Who takes the rest of a touchpad gesture: none yet, the table, the page.
+    enum class WheelTaker { none, table, page };
+    WheelTaker m_wheelTaker = WheelTaker::none;
 
     QToolButton* m_collapse;
     SymbolLabel* m_chevron;
