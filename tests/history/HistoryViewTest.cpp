@@ -19,7 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplineSeries>
+#include <QScatterSeries>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -346,7 +346,7 @@ TEST_F(HistoryViewTest, TheTrendIsThereOnlyWhileAListedFolderRepeats)
     TrendChartSection* trend = view->trendSection();
     EXPECT_TRUE(trend->isVisible());
     EXPECT_EQ(trend->folderNameText(), QStringLiteral("Work"));
-    EXPECT_EQ(trend->lineSeries()->count(), 2);
+    EXPECT_EQ(trend->pointSeries()->count(), 2);
 
     // A search that leaves one scan per folder hides it.
     type(QStringLiteral("a"));
