@@ -170,7 +170,7 @@ void HistoryView::syncSortLook()
                                 float(top.greenF() * a + window.greenF() * (1 - a)),
                                 float(top.blueF() * a + window.blueF() * (1 - a)));
     };
-    const QColor fill = over(Theme::secondary(), 0.1 * 2);
+    const QColor fill = over(Theme::secondary(), 0.1);
     const QColor edge = over(Theme::secondary(), 0.45);
     QPalette p = m_sort->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
