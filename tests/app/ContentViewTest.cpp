@@ -165,7 +165,7 @@ TEST_F(ContentViewTest, SidebarRowsFollowTheState)
     EXPECT_EQ(recent[0]->nameText(), QStringLiteral("folder0"));
     EXPECT_EQ(recent[0]->sizeText(), formatByteCount(1000));
     EXPECT_EQ(recent[1]->nameText(), QStringLiteral("folder1"));
-    EXPECT_EQ(recent[2]->nameText(), QString());  // the root folder "/" has no last component
+    EXPECT_EQ(recent[2]->nameText(), QStringLiteral("/"));  // the root folder has no last component
     EXPECT_EQ(recent[4]->nameText(), QStringLiteral("folder4"));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ContentViewTest, RecentRowNamesComeFromThePath)
     const struct {
         const char* path;
         const char* name;
-    } cases[] = {{"/home/ada/Projects", "Projects"}, {"/", ""}, {"/home/ada/", ""}, {"relative", "relative"},
+    } cases[] = {{"/home/ada/Projects", "Projects"}, {"/", "/"}, {"/home/ada/", "/home/ada/"}, {"relative", "relative"},
                  {"/a/b c,d", "b c,d"}};
     for (const auto& c : cases)
         EXPECT_EQ(RecentScanRow::nameForPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;

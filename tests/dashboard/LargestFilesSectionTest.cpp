@@ -122,6 +122,30 @@ TEST(LargestFilesSection, SearchTreatsComposedAndDecomposedAccentsAlike)
     EXPECT_EQ(names(c.section), QStringList{QStringLiteral("Caf\u00e9.txt")});
 }
 
+TEST(LargestFilesSection, SearchFoldsAsTheHistoryDoes)
+{
+    // The rule the history's search follows: full case folding, and a base
+    // letter never found as the start of a letter with a combining mark.
+    Card c({file(QStringLiteral("/d/Stra\u00dfe.txt"), 5, QStringLiteral("txt")),
+            file(QStringLiteral("/d/q\u0301.log"), 4, QStringLiteral("log")),
+            file(QStringLiteral("/d/Strase.log"), 3, QStringLiteral("log"))});
+    const struct {
+        QString query;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("STRASSE"), {QStringLiteral("Stra\u00dfe.txt")}},
+        {QStringLiteral("q"), {}},
+        {QStringLiteral("q\u0301"), {QStringLiteral("q\u0301.log")}},
+        {QStringLiteral("e.*"), {}},
+    };
+    for (const auto& k : cases) {
+        c.section.searchField()->setText(k.query);
+        EXPECT_EQ(names(c.section), k.expected) << k.query.toStdString();
+        for (const FileInfo& f : c.section.model().files())
+            EXPECT_EQ(c.section.model().matchesSearch(f), k.expected.contains(f.name)) << k.query.toStdString();
+    }
+}
+
 TEST(LargestFilesSection, HeaderClicksSortByNameSizeAndDateOnly)
 {
     Card c;

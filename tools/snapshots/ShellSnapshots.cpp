@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The main window's content on its own application state, whose history
@@ -96,6 +98,22 @@ std::unique_ptr<QWidget> sidebarCurrent()
     scene->state().setCurrentResult(scene->state().scanHistory().front());
     scene->state().setCurrentView(AppView::dashboard);
     return scene;
+}
+
+// The landing screen with a scan of the file system's root the newest of
+// the recent rows, which then shows the path itself.
+std::unique_ptr<QWidget> sidebarRoot()
+{
+    std::vector<AnalysisResult> history = recentHistory();
+    const auto root = std::find_if(history.begin(), history.end(),
+                                   [](const AnalysisResult& r) { return r.rootPath == QStringLiteral("/"); });
+    if (root != history.end()) {
+        AnalysisResult r = *root;
+        history.erase(root);
+        r.scanDate = QDateTime::currentDateTimeUtc();
+        history.insert(history.begin(), std::move(r));
+    }
+    return std::make_unique<MainScene>(history);
 }
 
 void hoverAFolder(QWidget& widget)
@@ -174,6 +192,7 @@ struct Registration {
         all.push_back({QStringLiteral("landing-recent.png"), main, landingRecent, {}});
         all.push_back({QStringLiteral("landing-drop-targeted.png"), main, landingEmpty, hoverTheLandingScreen});
         all.push_back({QStringLiteral("main-sidebar-current.png"), main, sidebarCurrent, {}});
+        all.push_back({QStringLiteral("main-sidebar-root-scan.png"), QSize(800, 560), sidebarRoot, {}});
         all.push_back({QStringLiteral("main-drop-overlay.png"), main, sidebarCurrent, hoverAFolder});
         all.push_back({QStringLiteral("main-alert.png"), main, landingRecent, raiseAlert});
         all.push_back({QStringLiteral("main-alert-reveal-failed.png"), main, sidebarCurrent, raiseRevealAlert});
