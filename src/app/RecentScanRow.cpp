@@ -35,7 +35,10 @@ RecentScanRow::RecentScanRow(const AnalysisResult& result, QWidget* parent)
 
 QString RecentScanRow::nameForPath(const QString& rootPath)
 {
-    return rootPath.split(QLatin1Char('/')).constLast();
+    // A path that ends with "/" ("/" itself) has no last component: it is
+    // shown whole rather than as a blank line.
+    const QString last = rootPath.split(QLatin1Char('/')).constLast();
+    return last.isEmpty() ? rootPath : last;
 }
 
 QString RecentScanRow::nameText() const { return m_name->text(); }

@@ -21,7 +21,8 @@ public:
     QString nameText() const;
     QString sizeText() const;
 
-    // The name a row shows for a root path: empty for a path ending in "/".
+    // The name a row shows for a root path: the text after the last "/", or
+    // the whole path where that is empty ("/").
     static QString nameForPath(const QString& rootPath);
 
     QSize sizeHint() const override;

@@ -4,6 +4,7 @@
 #include "model/Formatting.h"
 #include "model/RootPath.h"
 #include "ui/DisplaySafe.h"
+#include "ui/LocalizedText.h"
 #include "ui/RelativeDate.h"
 #include "ui/Theme.h"
 
@@ -27,12 +28,10 @@ void LargestFilesModel::setFiles(std::vector<FileInfo> files)
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_keys.clear();
     m_nameKeys.clear();
-    m_keys.reserve(m_files.size());
     m_nameKeys.reserve(m_files.size());
+    makeSearchKeys();
     for (const FileInfo& f : m_files) {
-        m_keys.push_back({searchForm(f.name), searchForm(f.path), searchForm(f.fileExtension)});
         std::vector<NameRun> runs;
         const QString name = f.name.normalized(QString::NormalizationForm_C).toCaseFolded();
         qsizetype i = 0;
@@ -71,22 +70,30 @@ void LargestFilesModel::setSortOrder(std::vector<SortKey> order)
     updateDisplayedFiles();
 }
 
-QString LargestFilesModel::searchForm(const QString& text)
+void LargestFilesModel::makeSearchKeys()
 {
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    const QLocale locale;
+    m_keysLocale = locale.bcp47Name();
+    m_keys.clear();
+    m_keys.reserve(m_files.size());
+    for (const FileInfo& f : m_files) {
+        m_keys.push_back({LocalizedText::searchForm(f.name, locale), LocalizedText::searchForm(f.path, locale),
+                          LocalizedText::searchForm(f.fileExtension, locale)});
+    }
 }
 
 bool LargestFilesModel::matches(size_t index, const QString& query) const
 {
     const SearchKeys& k = m_keys[index];
-    return k.name.contains(query) || k.path.contains(query) || k.ext.contains(query);
+    return LocalizedText::containsSearchForm(k.name, query) || LocalizedText::containsSearchForm(k.path, query) ||
+           LocalizedText::containsSearchForm(k.ext, query);
 }
 
 bool LargestFilesModel::matchesSearch(const FileInfo& file) const
 {
-    const QString query = searchForm(m_searchText);
-    return searchForm(file.name).contains(query) || searchForm(file.path).contains(query)
-           || searchForm(file.fileExtension).contains(query);
+    return LocalizedText::containsCaseInsensitive(file.name, m_searchText) ||
+           LocalizedText::containsCaseInsensitive(file.path, m_searchText) ||
+           LocalizedText::containsCaseInsensitive(file.fileExtension, m_searchText);
 }
 
 // A stable sort of the matching files equals the matching files of a stable
@@ -99,7 +106,11 @@ void LargestFilesModel::updateDisplayedFiles()
         m_displayed = m_sorted;
     } else {
         m_displayed.reserve(m_sorted.size());
-        const QString query = searchForm(m_searchText);
+        // The keys follow the user's locale, also one changed since they were made.
+        const QLocale locale;
+        if (locale.bcp47Name() != m_keysLocale)
+            makeSearchKeys();
+        const QString query = LocalizedText::searchForm(m_searchText, locale);
         for (size_t i : m_sorted)
             if (matches(i, query))
                 m_displayed.push_back(i);

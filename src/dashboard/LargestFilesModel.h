@@ -63,11 +63,13 @@ private:
     bool matches(size_t index, const QString& foldedQuery) const;
     // Sorts every file by the sort order; the rows are then its matching subsequence.
     void sortAll();
-    // The query as the search keys are stored: composed and case-folded.
-    static QString searchForm(const QString& text);
+    // The search forms of every file's name, path and extension under the
+    // current locale (see LocalizedText).
+    void makeSearchKeys();
 
     std::vector<FileInfo> m_files;
     std::vector<SearchKeys> m_keys;
+    QString m_keysLocale;
     // A name as runs of digits (compared by value) and other text (compared
     // by the locale's collation, without regard to case).
     struct NameRun {

@@ -3,7 +3,7 @@
 #include "history/ScanComparison.h"
 #include "model/Formatting.h"
 #include "ui/DateText.h"
-#include "ui/DisplaySafe.h"
+#include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Theme.h"
 
@@ -69,11 +69,15 @@ ComparisonSheet::ComparisonSheet(const AnalysisResult& scan1, const AnalysisResu
     columns->setSpacing(32);
     QWidget* before = scanColumn(QStringLiteral("Before"), comparison.olderScan());
     before->setObjectName(QStringLiteral("comparisonBefore"));
-    QWidget* change = changeColumn();
+    QWidget* change = changeColumn(before);
     change->setObjectName(QStringLiteral("comparisonChange"));
     change->setFixedWidth(120);
     QWidget* after = scanColumn(QStringLiteral("After"), comparison.newerScan());
     after->setObjectName(QStringLiteral("comparisonAfter"));
+    // The two scan columns share what the change column leaves in equal
+    // halves, whatever their texts would like.
+    for (QWidget* column : {before, after})
+        column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     columns->addWidget(before, 1, Qt::AlignTop);
     columns->addWidget(change, 0, Qt::AlignTop);
     columns->addWidget(after, 1, Qt::AlignTop);
@@ -89,12 +93,17 @@ QWidget* ComparisonSheet::scanColumn(const QString& title, const AnalysisResult&
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
     stack->addWidget(label(title, Theme::TextStyle::caption, QStringLiteral("secondary"), column));
-    QLabel* name = label(displaySafe(scan.rootName), Theme::TextStyle::headline, QStringLiteral("primary"), column);
+    // One line, elided in the middle: a long name keeps its start and end and
+    // never pushes the figures below out of line with their changes.
+    auto* name = new ElidingLabel(scan.rootName, Qt::ElideMiddle, column);
     name->setObjectName(QStringLiteral("comparisonName"));
-    name->setWordWrap(true);
+    name->setFont(Theme::font(Theme::TextStyle::headline));
+    name->setProperty("themeColor", QStringLiteral("primary"));
     stack->addWidget(name);
-    stack->addWidget(label(mediumDateShortTimeText(scan.scanDate), Theme::TextStyle::caption,
-                           QStringLiteral("secondary"), column));
+    QLabel* date = label(mediumDateShortTimeText(scan.scanDate), Theme::TextStyle::caption,
+                         QStringLiteral("secondary"), column);
+    date->setObjectName(QStringLiteral("comparisonDate"));
+    stack->addWidget(date);
     stack->addWidget(divider(column));
     const std::pair<QString, QString> stats[] = {
         {QStringLiteral("Total Size"), formatByteCount(scan.totalSize)},
@@ -105,7 +114,9 @@ QWidget* ComparisonSheet::scanColumn(const QString& title, const AnalysisResult&
     for (const auto& [caption, value] : stats) {
         auto* row = new QVBoxLayout;
         row->setSpacing(2);
-        row->addWidget(label(caption, Theme::TextStyle::caption, QStringLiteral("secondary"), column));
+        QLabel* statLabel = label(caption, Theme::TextStyle::caption, QStringLiteral("secondary"), column);
+        statLabel->setObjectName(QStringLiteral("comparisonStatLabel"));
+        row->addWidget(statLabel);
         QLabel* figure =
             label(value, Theme::TextStyle::subheadline, QStringLiteral("primary"), column, Theme::kDefaultWeight, true);
         figure->setObjectName(QStringLiteral("comparisonValue"));
@@ -115,7 +126,7 @@ QWidget* ComparisonSheet::scanColumn(const QString& title, const AnalysisResult&
     return column;
 }
 
-QWidget* ComparisonSheet::changeColumn()
+QWidget* ComparisonSheet::changeColumn(const QWidget* scanColumn)
 {
     const ScanComparison comparison(m_scan1, m_scan2);
     auto* column = new QWidget(this);
@@ -124,11 +135,11 @@ QWidget* ComparisonSheet::changeColumn()
     stack->setSpacing(16);
     stack->addWidget(label(QStringLiteral("Change"), Theme::TextStyle::caption, QStringLiteral("secondary"), column),
                      0, Qt::AlignHCenter);
-    // Room for the name and the date of the scan columns, so that the
-    // dividers and the rows of all three columns stand level.
+    // Room for the name and the date of the scan columns (each one line), so
+    // that the dividers and the rows of all three columns stand level.
     auto* gap = new QWidget(column);
-    gap->setFixedHeight(QFontMetrics(Theme::font(Theme::TextStyle::headline)).height() + 16 +
-                        QFontMetrics(Theme::font(Theme::TextStyle::caption)).height());
+    gap->setFixedHeight(scanColumn->findChild<QWidget*>(QStringLiteral("comparisonName"))->sizeHint().height() + 16 +
+                        scanColumn->findChild<QWidget*>(QStringLiteral("comparisonDate"))->sizeHint().height());
     stack->addWidget(gap);
     stack->addWidget(divider(column));
     using F = ScanComparison::Format;
@@ -140,8 +151,10 @@ QWidget* ComparisonSheet::changeColumn()
     };
     // Each change row stands level with its stat row in the scan columns (a
     // caption line and a subheadline line, 2 apart), beside the value.
-    const int labelLine = QFontMetrics(Theme::font(Theme::TextStyle::caption)).height() + 2;
-    const int rowHeight = labelLine + QFontMetrics(Theme::font(Theme::TextStyle::subheadline)).height();
+    const int labelLine =
+        scanColumn->findChild<QWidget*>(QStringLiteral("comparisonStatLabel"))->sizeHint().height() + 2;
+    const int rowHeight =
+        labelLine + scanColumn->findChild<QWidget*>(QStringLiteral("comparisonValue"))->sizeHint().height();
     for (const auto& [difference, format] : rows) {
         const ScanComparison::Change c = ScanComparison::change(difference, format);
         auto* row = new QWidget(column);

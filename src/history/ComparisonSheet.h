@@ -30,7 +30,8 @@ protected:
 
 private:
     QWidget* scanColumn(const QString& title, const AnalysisResult& scan);
-    QWidget* changeColumn();
+    // Its rows stand level with those of `scanColumn`.
+    QWidget* changeColumn(const QWidget* scanColumn);
     void syncColors();
 
     AnalysisResult m_scan1;

@@ -20,8 +20,8 @@ HistoryEmptyState::HistoryEmptyState(QWidget* parent)
     m_title->setObjectName(QStringLiteral("historyEmptyTitle"));
     m_message->setObjectName(QStringLiteral("historyEmptyMessage"));
     m_newScan->setObjectName(QStringLiteral("historyEmptyNewScan"));
-    // 60 points, as a pixel size at the usual 96 dots per inch.
-    m_symbol->setSymbolSize(80);
+    // 60 points, a point taken as a pixel as everywhere else.
+    m_symbol->setSymbolSize(60);
     m_title->setTextFormat(Qt::PlainText);
     m_message->setTextFormat(Qt::PlainText);
     m_title->setFont(Theme::font(Theme::TextStyle::title2, QFont::Medium));

@@ -1,7 +1,7 @@
 #include "history/HistoryModel.h"
 
 #include "state/AppState.h"
-#include "history/LocalizedText.h"
+#include "ui/LocalizedText.h"
 
 #include <QCollator>
 

@@ -40,15 +40,19 @@ QString HistoryScanCard::fileCountText() const { return formatNumber(m_result.fi
 QString HistoryScanCard::dateText() const { return mediumDateShortTimeText(m_result.scanDate); }
 QString HistoryScanCard::relativeDateText(const QDateTime& now) const { return ::relativeDateText(m_result.scanDate, now); }
 
-// The size column is as wide as a long size and file count ("888.88 GB",
-// "88,888,888 files"), or as this card's texts when they are wider; the name
-// column's width does not depend on it, so rows of one width agree.
-qreal HistoryScanCard::sizeColumnWidth() const
+HistoryScanCard::TextWidths HistoryScanCard::textWidths() const
 {
-    const QFontMetricsF size(sizeFont()), caption(captionFont());
-    return std::ceil(std::max({size.horizontalAdvance(QStringLiteral("888.88 GB")),
-                               caption.horizontalAdvance(QStringLiteral("88,888,888 files")),
-                               size.horizontalAdvance(sizeText()), caption.horizontalAdvance(fileCountText())}));
+    return {nameAdvance(), std::ceil(std::max(QFontMetricsF(sizeFont()).horizontalAdvance(sizeText()),
+                                              QFontMetricsF(captionFont()).horizontalAdvance(fileCountText())))};
+}
+
+// The size column is as wide as a long size and file count ("888.88 GB",
+// "88,888,888 files"), so that the name columns of most rows of one width
+// agree, or as this card's own figures when they are wider: the name never
+// runs under them.
+qreal HistoryScanCard::nameColumnWidth(qreal width, const Metrics& metrics, const TextWidths& widths)
+{
+    return std::max<qreal>(0, width - metrics.fixedWidth - std::max(metrics.sizeColumn, widths.figures));
 }
 
 HistoryScanCard::Metrics HistoryScanCard::metrics()
@@ -58,12 +62,12 @@ HistoryScanCard::Metrics HistoryScanCard::metrics()
     Metrics m;
     m.oneLineHeight = std::max({qreal(kTileSize), name.height() + 4 + path.height(), size.height() + 2 + caption.height(),
                                 caption.height() + 2 + caption2.height()});
-    const qreal sizeColumn = std::ceil(std::max(size.horizontalAdvance(QStringLiteral("888.88 GB")),
-                                                caption.horizontalAdvance(QStringLiteral("88,888,888 files"))));
+    m.sizeColumn = std::ceil(std::max(size.horizontalAdvance(QStringLiteral("888.88 GB")),
+                                      caption.horizontalAdvance(QStringLiteral("88,888,888 files"))));
     m.nameLineSpacing = name.lineSpacing();
     m.pathHeight = path.height();
-    m.fixedWidth = 2 * Theme::kPadding + kMarkSize + kSpacing + kTileSize + kSpacing + kSpacing + sizeColumn +
-                   kStatsSpacing + kDateWidth + kSpacing + Symbols::pixelSizeFor(captionFont());
+    m.fixedWidth = 2 * Theme::kPadding + kMarkSize + kSpacing + kTileSize + kSpacing + kSpacing + kStatsSpacing +
+                   kDateWidth + kSpacing + Symbols::pixelSizeFor(captionFont());
     return m;
 }
 
@@ -87,7 +91,9 @@ HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
     const qreal dateTop = midY - dateHeight / 2;
     g.date = QRectF(dateRight - kDateWidth, dateTop, kDateWidth, caption.height());
     g.relative = QRectF(dateRight - kDateWidth, g.date.bottom() + 2, kDateWidth, caption2.height());
-    const qreal sizeColumn = sizeColumnWidth();
+    const Metrics m = metrics();
+    const TextWidths widths = textWidths();
+    const qreal sizeColumn = std::max(m.sizeColumn, widths.figures);
     const qreal sizeRight = g.date.left() - kStatsSpacing;
     const qreal sizeHeight = sizeMetrics.height() + 2 + caption.height();
     const qreal sizeTop = midY - sizeHeight / 2;
@@ -96,7 +102,7 @@ HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
 
     // The name and the path take what is left between the tile and the figures.
     const qreal textLeft = g.tile.right() + kSpacing;
-    const qreal textWidth = std::max<qreal>(0, rect.width() - metrics().fixedWidth);
+    const qreal textWidth = nameColumnWidth(rect.width(), m, widths);
     const QFontMetricsF nameMetrics(nameFont()), pathMetrics(pathFont());
     const QRectF nameBox = nameMetrics.boundingRect(QRectF(0, 0, textWidth, 1e6), kNameFlags, nameText());
     const qreal nameHeight = std::max(nameMetrics.height(), nameBox.height());
@@ -109,11 +115,12 @@ HistoryScanCard::Geometry HistoryScanCard::geometry(const QRectF& rect) const
 
 qreal HistoryScanCard::nameAdvance() const { return QFontMetricsF(nameFont()).horizontalAdvance(nameText()); }
 
-int HistoryScanCard::heightForWidth(int width) const { return heightForWidth(width, metrics(), nameAdvance()); }
+int HistoryScanCard::heightForWidth(int width) const { return heightForWidth(width, metrics(), textWidths()); }
 
-int HistoryScanCard::heightForWidth(int width, const Metrics& metrics, qreal nameAdvance, bool exact) const
+int HistoryScanCard::heightForWidth(int width, const Metrics& metrics, const TextWidths& widths, bool exact) const
 {
-    const qreal textWidth = std::max<qreal>(1, width - metrics.fixedWidth);
+    const qreal textWidth = std::max<qreal>(1, nameColumnWidth(width, metrics, widths));
+    const qreal nameAdvance = widths.name;
     if (nameAdvance <= textWidth)
         return int(std::ceil(metrics.oneLineHeight)) + 2 * Theme::kPadding;
     const qreal nameHeight =
@@ -144,9 +151,11 @@ void HistoryScanCard::paintFrame(QPainter& p, const Geometry& g) const
     QPainterPath border;
     border.addRoundedRect(g.card.adjusted(inset, inset, -inset, -inset), Theme::kCardRadius - inset,
                           Theme::kCardRadius - inset);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(m_selected ? QPen(accent, kBorderWidth) : QPen(Theme::separator(), 1.0));
-    p.drawPath(m_selected ? border : card);
+    if (m_selected) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(accent, kBorderWidth));
+        p.drawPath(border);
+    }
 
     // Selection mark: a filled accent dot with a white check, or a faint ring.
     const QRectF ring = g.mark.adjusted(1, 1, -1, -1);

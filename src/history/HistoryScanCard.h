@@ -32,16 +32,24 @@ public:
     // them once per layout, so laying out many rows measures no text but names.
     struct Metrics {
         qreal oneLineHeight = 0;  // the content height while the name fits on one line
-        qreal fixedWidth = 0;     // everything in a row but the name and path column
+        qreal fixedWidth = 0;     // everything in a row but the name and path column and the size column
+        qreal sizeColumn = 0;     // the size column's least width: a long size and file count
         qreal nameLineSpacing = 0;
         qreal pathHeight = 0;
     };
     static Metrics metrics();
 
+    // What a card measures of its own texts, once per scan.
+    struct TextWidths {
+        qreal name = 0;     // the name on one line
+        qreal figures = 0;  // the wider of the size and the file count
+    };
+
     HistoryScanCard(const AnalysisResult& result, bool isSelected);
 
     // The name's width on one line.
     qreal nameAdvance() const;
+    TextWidths textWidths() const;
 
     const AnalysisResult& result() const { return m_result; }
     bool isSelected() const { return m_selected; }
@@ -57,10 +65,12 @@ public:
     // The card's height at `width`: the name wraps onto further lines when
     // it does not fit beside the figures.
     int heightForWidth(int width) const;
-    // The same from the shared metrics and the name's width taken before.
-    // Not exact, a wrapped name is counted as its width over the column's,
-    // in whole lines, which measures nothing: for layouts trying widths.
-    int heightForWidth(int width, const Metrics& metrics, qreal nameAdvance, bool exact = true) const;
+    // The same from the shared metrics and the widths taken before. Not
+    // exact, a wrapped name is counted as its width over the column's, in
+    // whole lines, which measures nothing: for layouts trying widths.
+    int heightForWidth(int width, const Metrics& metrics, const TextWidths& widths, bool exact = true) const;
+    // The width left to the name and the path in a card `width` wide.
+    static qreal nameColumnWidth(qreal width, const Metrics& metrics, const TextWidths& widths);
     Geometry geometry(const QRectF& rect) const;
     // The path as drawn in `geometry`, elided in the middle.
     QString displayedPath(const Geometry& geometry) const;
@@ -69,7 +79,6 @@ public:
     void paint(QPainter& painter, const QRectF& rect, const QDateTime& now) const;
 
 private:
-    qreal sizeColumnWidth() const;
     // The parts that do not depend on the scan: frame, mark, tile, chevron.
     void paintFrame(QPainter& painter, const Geometry& geometry) const;
 

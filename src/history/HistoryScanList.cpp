@@ -52,9 +52,9 @@ int HistoryScanList::rowHeight(const AnalysisResult& scan, int width, const Hist
                                bool exact) const
 {
     const HistoryScanCard card(scan, false);
-    auto known = m_nameAdvances.constFind(scan.id);
-    if (known == m_nameAdvances.constEnd())
-        known = m_nameAdvances.insert(scan.id, card.nameAdvance());
+    auto known = m_textWidths.constFind(scan.id);
+    if (known == m_textWidths.constEnd())
+        known = m_textWidths.insert(scan.id, card.textWidths());
     return card.heightForWidth(width, metrics, *known, exact);
 }
 
@@ -163,7 +163,7 @@ void HistoryScanList::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
-        m_nameAdvances.clear();
+        m_textWidths.clear();
         m_layoutWidth = -1;
         m_estimate = {-1, 0};
         relayout();

@@ -78,7 +78,7 @@ private:
     std::vector<int> m_tops;  // one per row, then the total height
     int m_layoutWidth = -1;
     // Per scan, the width of its name on one line.
-    mutable QHash<QUuid, qreal> m_nameAdvances;
+    mutable QHash<QUuid, HistoryScanCard::TextWidths> m_textWidths;
     // The last estimate asked for by a layout: width and height.
     mutable std::pair<int, int> m_estimate{-1, 0};
     int m_pressedRow = -1;

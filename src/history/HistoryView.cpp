@@ -132,8 +132,20 @@ QWidget* HistoryView::buildHeader()
     m_sort->setFixedWidth(160);
     for (HistoryModel::SortOrder order : allSortOrders())
         m_sort->addItem(rawValue(order), int(order));
+    syncSortLook();
+    Theme::followPalette(m_sort, [this] { syncSortLook(); });
+    // The picker's label stands before it, as a pop-up picker shows its title.
+    m_sortLabel = new QLabel(QStringLiteral("Sort"), header);
+    m_sortLabel->setObjectName(QStringLiteral("historySortLabel"));
+    m_sortLabel->setTextFormat(Qt::PlainText);
+    m_sortLabel->setBuddy(m_sort);
+    Theme::style(m_sortLabel, Theme::TextStyle::body);
+    auto* sort = new QHBoxLayout;
+    sort->setSpacing(Theme::kSpacing);
+    sort->addWidget(m_sortLabel);
+    sort->addWidget(m_sort);
     searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(m_sort);
+    searchRow->addLayout(sort);
     block->addLayout(searchRow);
 
     connect(m_compare, &QAbstractButton::clicked, this, [this] { m_model.setShowComparison(true); });
@@ -144,6 +156,40 @@ QWidget* HistoryView::buildHeader()
         m_model.setSortOrder(HistoryModel::SortOrder(m_sort->itemData(index).toInt()));
     });
     return header;
+}
+
+// The picker is filled like the search box beside it, in the colours of the
+// current appearance: a desktop's dark palette may leave the button roles
+// light, and the picker then stood light in a dark window.
+void HistoryView::syncSortLook()
+{
+    const QColor window = Theme::windowBackground(), text = Theme::primary();
+    const auto over = [&](const QColor& top, double opacity) {
+        const double a = top.alphaF() * opacity;
+        return QColor::fromRgbF(float(top.redF() * a + window.redF() * (1 - a)),
+                                float(top.greenF() * a + window.greenF() * (1 - a)),
+                                float(top.blueF() * a + window.blueF() * (1 - a)));
+    };
+    const QColor fill = over(Theme::secondary(), 0.1);
+    const QColor edge = over(Theme::secondary(), 0.45);
+    QPalette p = m_sort->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Button, fill);
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::Base, window);
+        p.setColor(group, QPalette::AlternateBase, fill);
+        p.setColor(group, QPalette::Light, over(Theme::secondary(), 0.25));
+        p.setColor(group, QPalette::Midlight, over(Theme::secondary(), 0.2));
+        p.setColor(group, QPalette::Mid, edge);
+        p.setColor(group, QPalette::Dark, edge);
+        p.setColor(group, QPalette::Shadow, over(text, 0.5));
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::WindowText, text);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Button, fill);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, Theme::tertiary());
+    m_sort->setPalette(p);
 }
 
 void HistoryView::setNow(std::function<QDateTime()> now) { m_rows->setNow(std::move(now)); }

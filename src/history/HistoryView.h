@@ -45,6 +45,7 @@ public:
     HistoryActionButton* newScanButton() const { return m_newScan; }
     HistorySearchBox* searchBox() const { return m_search; }
     QComboBox* sortPicker() const { return m_sort; }
+    QLabel* sortLabel() const { return m_sortLabel; }
     HistoryEmptyState* emptyState() const { return m_empty; }
     QScrollArea* listArea() const { return m_scroll; }
     HistoryScanList* scanList() const { return m_rows; }
@@ -70,6 +71,7 @@ protected:
 
 private:
     QWidget* buildHeader();
+    void syncSortLook();
     void refreshList();
     void refreshSelection();
     void presentDeleteConfirmation();
@@ -86,6 +88,7 @@ private:
     HistoryActionButton* m_newScan = nullptr;
     HistorySearchBox* m_search = nullptr;
     QComboBox* m_sort = nullptr;
+    QLabel* m_sortLabel = nullptr;
     HistoryEmptyState* m_empty = nullptr;
     QScrollArea* m_scroll = nullptr;
     TrendChartSection* m_trend = nullptr;

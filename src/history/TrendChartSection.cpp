@@ -1,6 +1,7 @@
 #include "history/TrendChartSection.h"
 
 #include "history/TrendChartScale.h"
+#include "history/TrendCurve.h"
 #include "ui/CardFrame.h"
 #include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QScatterSeries>
-#include <QSplineSeries>
+#include <QLineSeries>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,9 +29,9 @@ TrendChartSection::TrendChartSection(QWidget* parent)
       m_symbol(new SymbolLabel(QStringLiteral("chart.line.uptrend.xyaxis"), QColor(), m_card)),
       m_title(new QLabel(QStringLiteral("Storage Trend"), m_card)),
       m_folder(new ElidingLabel(QString(), Qt::ElideMiddle, m_card)),
-      m_view(new QChartView(m_card)),
       m_chart(new QChart),
-      m_line(new QSplineSeries),
+      m_view(new QChartView(m_chart, m_card)),
+      m_line(new QLineSeries),
       m_dots(new QScatterSeries),
       m_dates(new QDateTimeAxis),
       m_sizes(new QCategoryAxis)
@@ -66,7 +67,7 @@ TrendChartSection::TrendChartSection(QWidget* parent)
     m_line->setName(QStringLiteral("Size"));
     m_dots->setName(QStringLiteral("Size"));
     m_dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    m_dots->setMarkerSize(8);
+    m_dots->setMarkerSize(kMarkerSize);
     m_chart->addSeries(m_line);
     m_chart->addSeries(m_dots);
     m_dates->setTitleText(QString());
@@ -78,7 +79,7 @@ TrendChartSection::TrendChartSection(QWidget* parent)
         series->attachAxis(m_sizes);
     }
 
-    m_view->setChart(m_chart);
+    connect(m_chart, &QChart::plotAreaChanged, this, &TrendChartSection::fitSizeRange);
     m_view->setObjectName(QStringLiteral("trendChart"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -166,7 +167,7 @@ void TrendChartSection::draw()
         dates.push_back(p.date);
         sizes.push_back(p.size);
     }
-    m_line->replace(xy);
+    m_line->replace(TrendCurve::through(xy));
     m_dots->replace(xy);
     if (m_points.empty())
         return;
@@ -182,7 +183,32 @@ void TrendChartSection::draw()
     m_sizes->setStartValue(y.min);
     for (const auto& [value, text] : y.ticks)
         m_sizes->append(text, value);
-    m_sizes->setRange(y.min, y.max);
+    m_sizeMin = y.min;
+    m_sizeMax = y.max;
+    fitSizeRange();
+}
+
+void TrendChartSection::fitSizeRange()
+{
+    if (m_points.empty())
+        return;
+    const auto [lo, hi] = std::minmax_element(m_points.begin(), m_points.end(),
+                                              [](const Point& a, const Point& b) { return a.size < b.size; });
+    double min = m_sizeMin, max = m_sizeMax;
+    const double plot = m_chart->plotArea().height();
+    // Half a marker and its outline.
+    const double room = kMarkerSize / 2.0 + 1;
+    if (plot > 4 * room) {
+        // Each widening asks for a little more room; a few rounds settle it.
+        const double share = room / plot;
+        for (int round = 0; round < 8; ++round) {
+            const double span = max - min;
+            max = std::max(max, double(hi->size) + share * span);
+            min = std::min(min, double(lo->size) - share * span);
+        }
+    }
+    if (m_sizes->min() != min || m_sizes->max() != max)
+        m_sizes->setRange(min, max);
 }
 
 void TrendChartSection::syncLook()

@@ -16,14 +16,16 @@ class QChartView;
 class QDateTimeAxis;
 class QLabel;
 class QScatterSeries;
-class QSplineSeries;
+class QLineSeries;
 class SymbolLabel;
 
 // The storage trend card above the history rows: how the total size of one
 // folder went from scan to scan, a green line with a point per scan over the
 // scan dates. Of the scans on show it draws the folder of the first listed
 // scan whose folder is listed at least twice, so the chart follows the
-// search and the sort order; with no such folder it hides. The chart has no
+// search and the sort order; with no such folder it hides. The line passes
+// through every point in date order and never leaves the range of the two
+// scans it joins (see TrendCurve). The chart has no
 // legend, a transparent background and the theme's fonts and colours.
 class TrendChartSection : public QWidget
 {
@@ -36,6 +38,7 @@ public:
     };
 
     static constexpr int kChartHeight = 150;
+    static constexpr int kMarkerSize = 8;
 
     explicit TrendChartSection(QWidget* parent = nullptr);
 
@@ -58,7 +61,7 @@ public:
     QChartView* chartView() const { return m_view; }
     QDateTimeAxis* dateAxis() const { return m_dates; }
     QCategoryAxis* sizeAxis() const { return m_sizes; }
-    QSplineSeries* lineSeries() const { return m_line; }
+    QLineSeries* lineSeries() const { return m_line; }
     QScatterSeries* pointSeries() const { return m_dots; }
 
 protected:
@@ -73,17 +76,21 @@ private:
     };
 
     void draw();
+    // Widens the size axis so that the highest and the lowest point, marker
+    // and all, stand inside the plot at its current height.
+    void fitSizeRange();
     void syncLook();
 
     CardFrame* m_card;
     SymbolLabel* m_symbol;
     QLabel* m_title;
     ElidingLabel* m_folder;
+    QChart* m_chart;  // made before the view, which keeps it
     QChartView* m_view;
-    QChart* m_chart;
-    QSplineSeries* m_line;
+    QLineSeries* m_line;
     QScatterSeries* m_dots;
     QDateTimeAxis* m_dates;
     QCategoryAxis* m_sizes;
     std::vector<Point> m_points;
+    double m_sizeMin = 0, m_sizeMax = 1;  // the size axis's range before fitting
 };

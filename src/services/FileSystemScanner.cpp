@@ -2,13 +2,14 @@
 
 #include "model/Dates.h"
 #include "model/FileCategory.h"
+#include "model/FileNameCodec.h"
 #include "model/Formatting.h"
 #include "model/RootPath.h"
 #include "model/ScanError.h"
 #include "platform/TreeWalker.h"
 #include "services/InsightRules.h"
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimeZone>
 
@@ -26,15 +27,12 @@ using platform::WalkEntry;
 
 namespace {
 
-constexpr size_t kLargestKept = 100;
+constexpr size_t kLargestKept = FileSystemScanner::largestFilesKept;
 constexpr size_t kLargestBuffer = 201;
 
-// Decoded in place, without a copy of the bytes first: a path deep in a tree
-// can be long.
-QString decodeName(std::string_view bytes)
-{
-    return QFile::decodeName(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
-}
+// Decoded in place, without a copy of the bytes first (a path deep in a
+// tree can be long), and without losing a byte that is not text.
+QString decodeName(std::string_view bytes) { return FileNameCodec::decode(bytes); }
 
 QString lastComponent(const QString& path)
 {
@@ -403,6 +401,10 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     // The cancellation flag is not cleared here: a cancel() that came before
     // the scan must not be lost.
     const QDateTime startTime = QDateTime::currentDateTimeUtc();
+    // The duration on the monotonic clock: a wall clock set back while the
+    // scan runs must not make it negative.
+    QElapsedTimer clock;
+    clock.start();
     const QString rootPath = normalizedRootPath(path);
 
     ScanProgress progress;
@@ -410,7 +412,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     progress.startTime = startTime;
     updateProgress(progress);
 
-    const std::string rootBytes = QFile::encodeName(rootPath).toStdString();
+    const std::string rootBytes = FileNameCodec::encode(rootPath).toStdString();
     ScanFold fold;
     for (int i = 0; i < kFileCategoryCount; ++i)
         fold.categories[size_t(i)].category = allFileCategories()[size_t(i)];
@@ -524,8 +526,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     }
     result.insights = detectPatterns(result.extensionStats, result.depthDistribution, fold.totalSize);
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    result.scanDuration = double(startTime.msecsTo(now)) / 1000.0;
+    result.scanDuration = double(clock.elapsed()) / 1000.0;
     progress.phase = ScanPhase::complete;
     updateProgress(progress);
 

@@ -3,6 +3,7 @@
 #include "history/ComparisonSheet.h"
 #include "history/ScanComparison.h"
 #include "model/Formatting.h"
+#include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
 
 #include <QLabel>
@@ -107,8 +108,13 @@ TEST(ComparisonSheetTest, ShowsBothScansAndTheChangesBetween)
             out << l->text();
         return out;
     };
-    EXPECT_EQ(texts("comparisonBefore", "comparisonName"), QStringList{"Old place"});
-    EXPECT_EQ(texts("comparisonAfter", "comparisonName"), QStringList{"New place"});
+    const auto name = [&](const char* column) {
+        return sheet.findChild<QWidget*>(QString::fromLatin1(column))
+            ->findChild<ElidingLabel*>(QStringLiteral("comparisonName"))
+            ->text();
+    };
+    EXPECT_EQ(name("comparisonBefore"), QStringLiteral("Old place"));
+    EXPECT_EQ(name("comparisonAfter"), QStringLiteral("New place"));
     EXPECT_EQ(texts("comparisonBefore", "comparisonValue"), (QStringList{"2.0 MB", "10", "4", "3"}));
     EXPECT_EQ(texts("comparisonAfter", "comparisonValue"), (QStringList{"1.0 MB", "11", "4", "1003"}));
     EXPECT_EQ(texts("comparisonChange", "comparisonChangeText"),
@@ -129,4 +135,63 @@ TEST(ComparisonSheetTest, ReturnPressesDone)
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(ComparisonSheetTest, LongNamesEllipsizeAndKeepTheColumnsAndRowsInLine)
+{
+    // A name of 255 characters without a space, beside a short one and beside
+    // a long one with spaces (which once wrapped).
+    const QString longName = QString(120, QLatin1Char('a')) + QStringLiteral("MIDDLE") + QString(129, QLatin1Char('z'));
+    QString spaced;
+    for (int i = 0; i < 40; ++i)
+        spaced += QStringLiteral("word%1 ").arg(i);
+    const struct {
+        const char* name;
+        QString older, newer;
+    } cases[] = {
+        {"long before, short after", longName, QStringLiteral("short")},
+        {"short before, long after", QStringLiteral("short"), longName},
+        {"long beside a long one with spaces", longName, spaced.trimmed()},
+    };
+    for (const auto& c : cases) {
+        const AnalysisResult older = figures(1, 2'000'000, 10, 4, 3, ("/a/" + c.older.toStdString()).c_str());
+        const AnalysisResult newer = figures(2, 1'000'000, 11, 4, 1003, ("/b/" + c.newer.toStdString()).c_str());
+        ComparisonSheet sheet(older, newer);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QWidget* before = sheet.findChild<QWidget*>(QStringLiteral("comparisonBefore"));
+        QWidget* after = sheet.findChild<QWidget*>(QStringLiteral("comparisonAfter"));
+        QWidget* change = sheet.findChild<QWidget*>(QStringLiteral("comparisonChange"));
+        EXPECT_EQ(before->width(), after->width()) << c.name;
+        EXPECT_EQ(change->width(), 120) << c.name;
+        // All three columns inside the sheet's padding.
+        EXPECT_GE(before->geometry().left(), 30) << c.name;
+        EXPECT_LE(after->geometry().right(), sheet.width() - 30) << c.name;
+        for (QWidget* column : {before, after}) {
+            auto* name = column->findChild<ElidingLabel*>(QStringLiteral("comparisonName"));
+            EXPECT_LE(name->width(), column->width()) << c.name;
+            if (name->text().size() > 100) {
+                EXPECT_TRUE(name->isElided()) << c.name;
+                const QString shown = name->displayedText();
+                EXPECT_TRUE(shown.contains(QChar(0x2026))) << c.name;
+                EXPECT_EQ(shown.front(), name->text().front()) << c.name;
+                EXPECT_EQ(shown.back(), name->text().back()) << c.name;
+            }
+            EXPECT_EQ(name->height(), name->sizeHint().height()) << c.name << ": one line";
+        }
+        // Every figure stands level with its change.
+        const auto centres = [](QWidget* column, const char* objectName) {
+            std::vector<int> out;
+            for (QWidget* w : column->findChildren<QWidget*>(QString::fromLatin1(objectName)))
+                out.push_back(w->mapTo(w->window(), w->rect().center()).y());
+            return out;
+        };
+        const std::vector<int> changes = centres(change, "comparisonChangeText");
+        for (QWidget* column : {before, after}) {
+            const std::vector<int> values = centres(column, "comparisonValue");
+            ASSERT_EQ(values.size(), changes.size()) << c.name;
+            for (size_t i = 0; i < values.size(); ++i)
+                EXPECT_NEAR(values[i], changes[i], 2) << c.name << ", row " << i;
+        }
+    }
 }

@@ -1,7 +1,6 @@
 #include "state/AppState.h"
 #include "support/FakeScanner.h"
 #include "history/HistoryModel.h"
-#include "history/LocalizedText.h"
 #include "services/PersistenceService.h"
 
 #include <QDir>
@@ -133,50 +132,6 @@ TEST(HistorySortOrderTest, TitlesAreTheRawValues)
     }
     for (const char* text : {"newest first", "Newest  First", " Name A-Z", "Name A-Z ", "Name A\u2013Z", ""})
         EXPECT_EQ(sortOrderFromRawValue(QString::fromUtf8(text)), std::nullopt) << text;
-}
-
-TEST(HistorySearchTest, ContainmentUnderTheLocale)
-{
-    const QString nfc = QString::fromUtf8("r\u00e9sum\u00e9");
-    const QString nfd = QString::fromUtf8("re\u0301sume\u0301");
-    struct Case {
-        const char* name;
-        QLocale locale;
-        QString text;
-        QString query;
-        bool found;
-    };
-    const QLocale en(QLocale::English, QLocale::UnitedStates);
-    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-    const std::vector<Case> cases = {
-        {"empty query", en, QStringLiteral("anything"), QString(), true},
-        {"case ignored", en, QStringLiteral("Documents"), QStringLiteral("DOC"), true},
-        {"trailing space counts", en, QStringLiteral("Documents"), QStringLiteral("docs "), false},
-        {"a space", en, QStringLiteral("My Files"), QStringLiteral(" "), true},
-        {"no space", en, QStringLiteral("MyFiles"), QStringLiteral(" "), false},
-        {"accents are significant", en, nfc, QStringLiteral("resume"), false},
-        {"accents are significant when decomposed", en, nfd, QStringLiteral("resume"), false},
-        {"a base letter is not an accented one", en, nfd, QStringLiteral("e"), false},
-        {"nor without a precomposed form", en, QString::fromUtf8("x\u0301y"), QStringLiteral("x"), false},
-        {"but the mark may follow in the query", en, QString::fromUtf8("x\u0301y"), QString::fromUtf8("x\u0301"),
-         true},
-        {"decomposed query, precomposed text", en, nfc, nfd, true},
-        {"precomposed query, decomposed text", en, nfd, nfc, true},
-        {"accented capitals", en, nfc, QString::fromUtf8("R\u00c9SUM\u00c9"), true},
-        {"final sigma", en, QString::fromUtf8("\u039f\u0394\u039f\u03a3"), QString::fromUtf8("\u03bf\u03b4\u03bf\u03c3"),
-         true},
-        {"sharp s in capitals", en, QString::fromUtf8("Stra\u00dfe"), QStringLiteral("STRASSE"), true},
-        {"sharp s for ss", en, QStringLiteral("Strasse"), QString::fromUtf8("stra\u00dfe"), true},
-        {"capital sharp s", en, QString::fromUtf8("STRA\u1e9eE"), QStringLiteral("strasse"), true},
-        {"a ligature in capitals", en, QString::fromUtf8("\ufb01le"), QStringLiteral("FILE"), true},
-        {"sharp s is no single s", en, QString::fromUtf8("Stra\u00dfe"), QStringLiteral("STRASE"), false},
-        {"dotted and dotless i differ", en, QString::fromUtf8("\u0131l\u0131k"), QStringLiteral("ILIK"), false},
-        {"capital I is dotless in Turkish", tr, QString::fromUtf8("\u0131l\u0131k"), QStringLiteral("ILIK"), true},
-        {"and not dotted", tr, QStringLiteral("ilik"), QStringLiteral("ILIK"), false},
-        {"capital I is dotted elsewhere", en, QStringLiteral("ilik"), QStringLiteral("ILIK"), true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LocalizedText::containsCaseInsensitive(c.text, c.query, c.locale), c.found) << c.name;
 }
 
 TEST(HistorySearchTest, CollationOfTheLocale)

@@ -4,12 +4,17 @@
 #include "history/HistoryScanList.h"
 #include "model/Formatting.h"
 #include "ui/DateText.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using historytest::scan;
 
@@ -115,4 +120,52 @@ TEST(HistoryScanListTest, ALightToDarkSwitchRepaintsTheRowsDark)
 
     EXPECT_GT(light.lightness(), 150);
     EXPECT_LT(darkFill.lightness(), 100);
+}
+
+TEST(HistoryScanCardTest, TheUnselectedBorderIsClear)
+{
+    const AnalysisResult r = scan(QStringLiteral("/a/Work"), 0, 1);
+    const HistoryScanCard plain(r, false);
+    const QRectF rect(0, 0, 800, plain.heightForWidth(800));
+    QImage image(800, int(rect.height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    plain.paint(p, rect, r.scanDate);
+    p.end();
+    // Along the top and the left edge, the border's two points show only the material below.
+    const QColor material = image.pixelColor(400, 6);
+    for (const QPoint at : {QPoint(400, 0), QPoint(400, 1), QPoint(0, int(rect.height()) / 2),
+                            QPoint(1, int(rect.height()) / 2)})
+        EXPECT_EQ(image.pixelColor(at), material) << at.x() << "," << at.y();
+}
+
+TEST(HistoryScanCardTest, TheFiguresNeverRunUnderTheName)
+{
+    constexpr qint64 maxSize = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 files;
+        qint64 size;
+    } cases[] = {{1, 1}, {88'888'888, 999'990'000'000}, {888'888'888, 999'990'000'000}, {9'999'999'999, maxSize},
+                 {std::numeric_limits<qint64>::max(), maxSize}};
+    for (int width : {640, 900, 1400}) {
+        for (const auto& c : cases) {
+            const AnalysisResult r = scan(QStringLiteral("/a/") + QString(60, QLatin1Char('N')), 0, c.size, c.files);
+            const HistoryScanCard card(r, false);
+            const QRectF rect(0, 0, width, card.heightForWidth(width));
+            const HistoryScanCard::Geometry g = card.geometry(rect);
+            const QFontMetricsF size(Theme::font(Theme::TextStyle::subheadline, QFont::Medium, Theme::Design::standard,
+                                                 true)),
+                caption(Theme::font(Theme::TextStyle::caption));
+            // The figures' columns hold their texts...
+            EXPECT_GE(g.size.width(), std::floor(size.horizontalAdvance(card.sizeText()))) << c.files;
+            EXPECT_GE(g.files.width(), std::floor(caption.horizontalAdvance(card.fileCountText()))) << c.files;
+            // ...and the name and the path end a spacing before them.
+            const qreal figuresLeft = std::min(g.size.left(), g.files.left());
+            EXPECT_LE(g.name.right(), figuresLeft - HistoryScanCard::kSpacing + 0.5) << c.files << " at " << width;
+            EXPECT_LE(g.path.right(), figuresLeft - HistoryScanCard::kSpacing + 0.5) << c.files << " at " << width;
+            // The name, wrapped to its narrower column, still fits in the card.
+            EXPECT_LE(g.name.bottom(), rect.bottom() - Theme::kPadding + 0.5) << c.files << " at " << width;
+            EXPECT_GE(g.name.top(), rect.top() + Theme::kPadding - 0.5) << c.files << " at " << width;
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "HistoryTestSupport.h"
+#include "support/PaletteSwitch.h"
 
 #include "history/ComparisonSheet.h"
 #include "history/HistoryActionButton.h"
@@ -7,6 +8,7 @@
 #include "history/HistorySearchBox.h"
 #include "history/HistoryView.h"
 #include "history/TrendChartSection.h"
+#include "ui/SymbolLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplineSeries>
+#include <QScatterSeries>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,11 @@ TEST_F(HistoryViewTest, AnEmptyHistoryShowsTheEmptyStateAndOnlyNewScan)
               QStringLiteral("No Scan History"));
     EXPECT_EQ(view->emptyState()->findChild<QLabel*>(QStringLiteral("historyEmptyMessage"))->text(),
               QStringLiteral("Your scan history will appear here.\nStart by analyzing a folder."));
+    // The symbol is 60 points, a point drawn as a pixel as everywhere else.
+    const SymbolLabel* symbol = view->emptyState()->findChild<SymbolLabel*>();
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->symbol(), QStringLiteral("clock.arrow.circlepath"));
+    EXPECT_EQ(symbol->symbolSize(), 60);
 
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(view->newScanButton()),
                                     static_cast<QAbstractButton*>(view->emptyState()->newScanButton())}) {
@@ -346,7 +353,7 @@ TEST_F(HistoryViewTest, TheTrendIsThereOnlyWhileAListedFolderRepeats)
     TrendChartSection* trend = view->trendSection();
     EXPECT_TRUE(trend->isVisible());
     EXPECT_EQ(trend->folderNameText(), QStringLiteral("Work"));
-    EXPECT_EQ(trend->lineSeries()->count(), 2);
+    EXPECT_EQ(trend->pointSeries()->count(), 2);
 
     // A search that leaves one scan per folder hides it.
     type(QStringLiteral("a"));
@@ -365,4 +372,39 @@ TEST_F(HistoryViewTest, NoTrendWithoutARepeatedFolder)
     open({scan(QStringLiteral("/a/Work"), 1, 10), scan(QStringLiteral("/a/work"), 2, 20),
           scan(QStringLiteral("/a/Work/"), 3, 30)});
     EXPECT_FALSE(view->trendSection()->isVisible());
+}
+
+TEST_F(HistoryViewTest, TheSortPickerIsLabelledAndFollowsTheAppearance)
+{
+    open(fiveScans());
+    QLabel* label = view->sortLabel();
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("Sort"));
+    EXPECT_EQ(label->buddy(), view->sortPicker());
+    // The label stands just before the picker, level with it.
+    EXPECT_LT(label->geometry().right(), view->sortPicker()->geometry().left());
+    EXPECT_NEAR(label->geometry().center().y(), view->sortPicker()->geometry().center().y(), 2);
+    EXPECT_EQ(view->sortPicker()->width(), 160);
+
+    QComboBox& picker = *view->sortPicker();
+    PaletteSwitch appearance;
+    const double lightInLight = PaletteSwitch::shareLighterThan(picker, 160);
+    EXPECT_GT(lightInLight, 0.5);
+    appearance.toDark();
+    EXPECT_LT(PaletteSwitch::shareLighterThan(picker, 160), 0.1) << "the picker stays light in dark";
+    EXPECT_GT(PaletteSwitch::shareDarkerThan(picker, 90), 0.5);
+    appearance.toLight();
+    // A desktop's dark palette that leaves the button roles as they were.
+    QPalette partial = QApplication::palette();
+    partial.setColor(QPalette::Window, QColor(0x1E1E1E));
+    partial.setColor(QPalette::WindowText, QColor(0xF0F0F0));
+    partial.setColor(QPalette::Base, QColor(0x2A2A2A));
+    partial.setColor(QPalette::Text, QColor(0xF0F0F0));
+    QApplication::setPalette(partial);
+    settle();
+    EXPECT_LT(PaletteSwitch::shareLighterThan(picker, 160), 0.1) << "light on a dark window";
+    EXPECT_GT(PaletteSwitch::shareDarkerThan(picker, 90), 0.5);
+    appearance.toLight();
+    EXPECT_NEAR(PaletteSwitch::shareLighterThan(picker, 160), lightInLight, 0.05) << "and light again";
 }

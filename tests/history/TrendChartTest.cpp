@@ -2,6 +2,7 @@
 
 #include "history/TrendChartScale.h"
 #include "history/TrendChartSection.h"
+#include "history/TrendCurve.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -11,7 +12,8 @@
 #include <QDateTimeAxis>
 #include <QLegend>
 #include <QSet>
-#include <QSplineSeries>
+#include <QTest>
+#include <QLineSeries>
 #include <QScatterSeries>
 
 #include <gtest/gtest.h>
@@ -195,11 +197,12 @@ TEST(TrendChartSectionTest, DrawsALineAndPointsWithByteLabelsAndNoLegend)
     section.setHistory(list, all(list));
     EXPECT_FALSE(section.isHidden());
     EXPECT_EQ(section.folderNameText(), QStringLiteral("Work"));
-    ASSERT_EQ(section.lineSeries()->count(), 3);
     ASSERT_EQ(section.pointSeries()->count(), 3);
     // In date order.
-    EXPECT_EQ(section.lineSeries()->at(0).y(), 1e9);
-    EXPECT_EQ(section.lineSeries()->at(2).y(), 3e9);
+    EXPECT_EQ(section.pointSeries()->at(0).y(), 1e9);
+    EXPECT_EQ(section.pointSeries()->at(2).y(), 3e9);
+    EXPECT_EQ(section.lineSeries()->points().front(), section.pointSeries()->at(0));
+    EXPECT_EQ(section.lineSeries()->points().back(), section.pointSeries()->at(2));
     EXPECT_EQ(section.chartView()->height(), TrendChartSection::kChartHeight);
 
     EXPECT_FALSE(section.chart()->legend()->isVisible());
@@ -247,4 +250,116 @@ TEST(TrendChartSectionTest, TakesTheDarkColoursOnAPaletteChange)
     EXPECT_EQ(section.dateAxis()->labelsColor(), Theme::secondary());
     EXPECT_EQ(section.lineSeries()->pen().color(), Theme::color(QStringLiteral("green"), Theme::Appearance::dark));
     QApplication::setPalette(saved);
+}
+
+namespace {
+
+constexpr qint64 GB = 1'000'000'000;
+
+AnalysisResult scanAt(const QDateTime& date, qint64 size)
+{
+    AnalysisResult r = scan(QStringLiteral("/a/Work"), 0, size);
+    r.scanDate = date;
+    return r;
+}
+
+// The chart's data points in date order, as the section hands them to the chart.
+QList<QPointF> chartPoints(const std::vector<AnalysisResult>& list)
+{
+    std::vector<const AnalysisResult*> shown = pointers(list);
+    const auto group = TrendChartSection::chosenGroup(shown);
+    QList<QPointF> points;
+    for (const AnalysisResult* s : group->scans)
+        points.append(QPointF(double(s->scanDate.toMSecsSinceEpoch()), double(s->totalSize)));
+    return points;
+}
+
+// Scan, clean up, rescan: two scans minutes apart, then two days later;
+// and two scans of one moment with a third.
+struct TrendCase {
+    const char* name;
+    std::vector<AnalysisResult> history;  // as listed, newest first
+};
+
+std::vector<TrendCase> trendCases()
+{
+    const QDateTime t = historytest::kBase;
+    return {
+        {"clean-up then growth",
+         {scanAt(t.addDays(5), 30 * GB), scanAt(t.addDays(3), 12 * GB), scanAt(t.addSecs(120), 10 * GB),
+          scanAt(t, 50 * GB)}},
+        {"two scans of one date and a third",
+         {scanAt(t.addDays(4), 20 * GB), scanAt(t, 5 * GB), scanAt(t, 40 * GB)}},
+        {"one date first, then a rise", {scanAt(t.addDays(2), 1 * GB), scanAt(t, 9 * GB), scanAt(t, 3 * GB)}},
+        {"a zero size at the bottom", {scanAt(t.addDays(1), 0), scanAt(t, 7 * GB)}},
+    };
+}
+
+}  // namespace
+
+TEST(TrendCurveTest, PassesEveryPointInOrderAndStaysBetweenNeighbours)
+{
+    for (const TrendCase& c : trendCases()) {
+        const QList<QPointF> points = chartPoints(c.history);
+        const QList<QPointF> line = TrendCurve::through(points);
+        // Every point, in date order, and nothing but points between them.
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            while (at < line.size() && line[at] != points[i])
+                ++at;
+            ASSERT_LT(at, line.size()) << c.name << ": point " << i << " is not on the line";
+            if (i + 1 == points.size())
+                break;
+            const QPointF a = points[i], b = points[i + 1];
+            for (++at; at < line.size() && line[at] != b; ++at) {
+                const QPointF p = line[at];
+                EXPECT_GE(p.x(), a.x()) << c.name;
+                EXPECT_LE(p.x(), b.x()) << c.name;
+                EXPECT_GE(p.y(), std::min(a.y(), b.y())) << c.name << " between points " << i << " and " << i + 1;
+                EXPECT_LE(p.y(), std::max(a.y(), b.y())) << c.name << " between points " << i << " and " << i + 1;
+            }
+        }
+        for (qsizetype k = 1; k < line.size(); ++k)
+            EXPECT_GE(line[k].x(), line[k - 1].x()) << c.name << ": the line turns back at " << k;
+    }
+}
+
+TEST(TrendCurveTest, ScansOfOneDateAreJoinedInHistoryOrder)
+{
+    const QDateTime t = historytest::kBase;
+    // Listed newest first: among the two of one date, 40 GB stands first.
+    const std::vector<AnalysisResult> list = {scanAt(t.addDays(4), 20 * GB), scanAt(t, 40 * GB), scanAt(t, 5 * GB)};
+    const QList<QPointF> line = TrendCurve::through(chartPoints(list));
+    ASSERT_GE(line.size(), 3);
+    EXPECT_EQ(line[0].y(), 40.0 * GB);
+    EXPECT_EQ(line[1].y(), 5.0 * GB);  // a straight step at the one date
+    EXPECT_EQ(line[1].x(), line[0].x());
+    EXPECT_EQ(line.back().y(), 20.0 * GB);
+}
+
+TEST(TrendChartSectionTest, EveryPointStandsWholeInsideThePlot)
+{
+    for (const TrendCase& c : trendCases()) {
+        for (int width : {420, 900}) {
+            TrendChartSection section;
+            section.resize(width, 220);
+            section.setHistory(c.history, all(c.history));
+            section.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+            QCoreApplication::processEvents();
+            const QRectF plot = section.chart()->plotArea();
+            ASSERT_GT(plot.height(), 20) << c.name;
+            const double r = TrendChartSection::kMarkerSize / 2.0;
+            for (const QPointF& p : section.pointSeries()->points()) {
+                const QPointF at = section.chart()->mapToPosition(p, section.pointSeries());
+                const QRectF marker(at.x() - r, at.y() - r, 2 * r, 2 * r);
+                EXPECT_TRUE(plot.contains(marker))
+                    << c.name << " at " << width << ": marker " << marker.top() << ".." << marker.bottom()
+                    << " / " << marker.left() << ".." << marker.right() << " in plot " << plot.top() << ".."
+                    << plot.bottom() << " / " << plot.left() << ".." << plot.right();
+            }
+            // The line is the curve through the points, in date order.
+            EXPECT_EQ(section.lineSeries()->points(), TrendCurve::through(section.pointSeries()->points()));
+        }
+    }
 }

@@ -118,6 +118,63 @@ void compareTwo(QWidget& w)
     sheet->hide();
 }
 
+// The list with a newest scan of a 255-character name without spaces and
+// figures past 88,888,888 files, for the cards and the comparison.
+std::vector<AnalysisResult> historyWithLongName()
+{
+    std::vector<AnalysisResult> list = historyWithTrend();
+    AnalysisResult r = fixtures::result(fixtures::referenceNow().addSecs(-3600));
+    r.rootName = QString(120, QLatin1Char('a')) + QStringLiteral("_MIDDLE_") + QString(127, QLatin1Char('z'));
+    r.rootPath = QStringLiteral("/srv/archive/") + r.rootName;
+    r.fileCount = 999'999'999;
+    r.folderCount = 88'888'888;
+    r.totalSize = 987'654'321'098'765;
+    list.insert(list.begin(), std::move(r));
+    return list;
+}
+
+// Scan, clean up, rescan: 50 GB, 10 GB two minutes later, 12 GB and 30 GB
+// days later, and two scans of another folder at one moment with a third.
+std::vector<AnalysisResult> historyCleanUp()
+{
+    const QDateTime now = fixtures::referenceNow();
+    const QDateTime first = now.addDays(-9);
+    const struct {
+        QDateTime date;
+        qint64 size;
+    } scans[] = {{first, 50'000'000'000}, {first.addSecs(120), 10'000'000'000}, {now.addDays(-4), 12'000'000'000},
+                 {now.addDays(-1), 30'000'000'000}};
+    std::vector<AnalysisResult> list;
+    for (const auto& s : scans) {
+        AnalysisResult r = fixtures::result(s.date);
+        r.rootPath = QStringLiteral("/usr/share/doc");
+        r.rootName = QStringLiteral("doc");
+        r.totalSize = s.size;
+        list.insert(list.begin(), std::move(r));
+    }
+    return list;
+}
+
+void compareLongName(QWidget& w)
+{
+    HistoryView& view = scene(w).view();
+    const auto& history = scene(w).state().scanHistory();
+    view.model().toggleSelection(history.at(0).id);
+    view.model().toggleSelection(history.at(1).id);
+    view.model().setShowComparison(true);
+    ComparisonSheet* sheet = view.comparisonSheet();
+    if (!sheet)
+        return;
+    QCoreApplication::processEvents();
+    const QPixmap picture = sheet->grab();
+    auto* sheetPicture = new QLabel(&w);
+    sheetPicture->setPixmap(picture);
+    sheetPicture->adjustSize();
+    sheetPicture->move((w.width() - sheetPicture->width()) / 2, 0);
+    sheetPicture->show();
+    sheet->hide();
+}
+
 struct Registration {
     Registration()
     {
@@ -139,6 +196,23 @@ struct Registration {
                                selectTwo});
                 all.push_back({QStringLiteral("history-comparison%1.png").arg(suffix), size, build(historyWithTrend),
                                compareTwo});
+            }
+            // Long names and large figures, and a trend of a clean-up, at
+            // the smallest window and a large one.
+            for (QSize size : {QSize(800, 560), QSize(1400, 900)}) {
+                const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()) +
+                                       (dark ? QStringLiteral("-dark") : QString());
+                auto build = [dark](std::vector<AnalysisResult> (*history)()) {
+                    return [dark, history] { return std::make_unique<HistoryScene>(history(), dark); };
+                };
+                all.push_back({QStringLiteral("history-empty%1.png").arg(suffix), size,
+                               build([] { return std::vector<AnalysisResult>{}; }), {}});
+                all.push_back({QStringLiteral("history-long-name%1.png").arg(suffix), size,
+                               build(historyWithLongName), {}});
+                all.push_back({QStringLiteral("history-comparison-long-name%1.png").arg(suffix), size,
+                               build(historyWithLongName), compareLongName});
+                all.push_back({QStringLiteral("history-trend-clean-up%1.png").arg(suffix), size,
+                               build(historyCleanUp), {}});
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 #include "app/ContentView.h"
 #include "app/ErrorAlert.h"
+#include "model/FileNameCodec.h"
 #include "app/FolderPicker.h"
 #include "help/HelpWindow.h"
 #include "services/PersistenceService.h"
@@ -20,6 +21,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +100,22 @@ std::unique_ptr<QWidget> sidebarCurrent()
     return scene;
 }
 
+// The landing screen with a scan of the file system's root the newest of
+// the recent rows, which then shows the path itself.
+std::unique_ptr<QWidget> sidebarRoot()
+{
+    std::vector<AnalysisResult> history = recentHistory();
+    const auto root = std::find_if(history.begin(), history.end(),
+                                   [](const AnalysisResult& r) { return r.rootPath == QStringLiteral("/"); });
+    if (root != history.end()) {
+        AnalysisResult r = *root;
+        history.erase(root);
+        r.scanDate = QDateTime::currentDateTimeUtc();
+        history.insert(history.begin(), std::move(r));
+    }
+    return std::make_unique<MainScene>(history);
+}
+
 void hoverAFolder(QWidget& widget)
 {
     auto& scene = static_cast<MainScene&>(widget);
@@ -128,6 +147,36 @@ void raiseAlert(QWidget& widget)
     scene.showWindowOnTop(*box);
 }
 
+// The alert of a file action the desktop could not carry out, over the dashboard.
+void raiseRevealAlert(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    scene.state().setError(
+        AppError::revealFailed(FileNameCodec::decode(std::string("/home/ada/Downloads/\xff" "bad-bytes\xe9.bin"))));
+    QMessageBox* box = scene.view().errorAlert().box();
+    if (!box)
+        return;
+    QCoreApplication::processEvents();
+    box->adjustSize();
+    scene.showWindowOnTop(*box);
+}
+
+// The alert of a save that did not fit on the disk, over the dashboard.
+void raiseSaveAlert(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    scene.state().setError(AppError(
+        AppError::Kind::saveFailed,
+        QStringLiteral("Cannot write /home/ada/.local/share/Corvellianspur/scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json: "
+                       "No space left on device")));
+    QMessageBox* box = scene.view().errorAlert().box();
+    if (!box)
+        return;
+    QCoreApplication::processEvents();
+    box->adjustSize();
+    scene.showWindowOnTop(*box);
+}
+
 std::unique_ptr<QWidget> helpWindow()
 {
     auto window = std::make_unique<HelpWindow>();
@@ -143,8 +192,11 @@ struct Registration {
         all.push_back({QStringLiteral("landing-recent.png"), main, landingRecent, {}});
         all.push_back({QStringLiteral("landing-drop-targeted.png"), main, landingEmpty, hoverTheLandingScreen});
         all.push_back({QStringLiteral("main-sidebar-current.png"), main, sidebarCurrent, {}});
+        all.push_back({QStringLiteral("main-sidebar-root-scan.png"), QSize(800, 560), sidebarRoot, {}});
         all.push_back({QStringLiteral("main-drop-overlay.png"), main, sidebarCurrent, hoverAFolder});
         all.push_back({QStringLiteral("main-alert.png"), main, landingRecent, raiseAlert});
+        all.push_back({QStringLiteral("main-alert-reveal-failed.png"), main, sidebarCurrent, raiseRevealAlert});
+        all.push_back({QStringLiteral("main-alert-save-failed.png"), main, sidebarCurrent, raiseSaveAlert});
         all.push_back({QStringLiteral("help-window.png"), QSize(850, 650), helpWindow, {}});
     }
 } registration;

@@ -1,4 +1,4 @@
-#include "history/LocalizedText.h"
+#include "ui/LocalizedText.h"
 
 namespace LocalizedText {
 
