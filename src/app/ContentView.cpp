@@ -8,6 +8,7 @@
 #include "landing/LandingView.h"
 #include "scanning/ScanningView.h"
 #include "app/SidebarView.h"
+#include "app/WindowToolbar.h"
 #include "dashboard/DashboardView.h"
 #include "history/HistoryView.h"
 #include "ui/DesktopFileActions.h"
@@ -17,7 +18,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -28,7 +28,7 @@ ContentView::ContentView(AppState& state, std::unique_ptr<FolderPicker> picker, 
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_sidebar(new SidebarView(state)),
       m_detailArea(new QWidget),
-      m_detailScroll(new QScrollArea(m_detailArea)),
+      m_toolbar(new WindowToolbar(m_detailArea)),
       m_overlay(nullptr),
       m_alert(nullptr),
       m_fileActions(std::make_unique<DesktopFileActions>()),
@@ -48,16 +48,15 @@ ContentView::ContentView(AppState& state, std::unique_ptr<FolderPicker> picker, 
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setHandleWidth(1);
     m_splitter->setSizes({kSidebarIdealWidth, 1000});
-    auto* detailLayout = new QVBoxLayout(m_detailArea);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    // A screen that needs more room than the window gives scrolls here: its
-    // own minimum never reaches the window.
-    m_detailScroll->setObjectName(QStringLiteral("detailScroll"));
-    m_detailScroll->setFrameShape(QFrame::NoFrame);
-    m_detailScroll->setWidgetResizable(true);
-    m_detailScroll->viewport()->setAutoFillBackground(false);
-    m_detailScroll->setMinimumSize(kDetailMinimumSize);
-    detailLayout->addWidget(m_detailScroll);
+    // The toolbar runs over the detail area only, so that the sidebar's rows
+    // keep their places whether the shown screen offers toolbar items or not.
+    // Each screen scrolls inside itself: the detail area holds it as it is.
+    m_detailArea->setObjectName(QStringLiteral("detailArea"));
+    m_detailLayout = new QVBoxLayout(m_detailArea);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailLayout->setSpacing(0);
+    m_detailLayout->addWidget(m_toolbar);
+    connect(this, &ContentView::toolbarActionsChanged, m_toolbar, &WindowToolbar::setScreenActions);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +94,7 @@ void ContentView::showScreen()
         // Nothing in the toolbar may act on the screen that goes.
         emit toolbarActionsChanged({});
         m_detail->hide();
-        m_detailScroll->takeWidget();
+        m_detailLayout->removeWidget(m_detail);
         // The old screen may be the one whose button caused the change.
         m_detail->deleteLater();
         m_detail = nullptr;
@@ -113,9 +112,7 @@ void ContentView::showScreen()
     }
     case Screen::history: m_detail = new HistoryView(m_state, m_detailArea); break;
     }
-    const bool fills = m_detail->autoFillBackground();
-    m_detailScroll->setWidget(m_detail);
-    m_detail->setAutoFillBackground(fills);  // setWidget turns it on
+    m_detailLayout->addWidget(m_detail, 1);
     m_detail->show();
     m_overlay->setShowsNewScanNote(m_state.currentView() == AppView::dashboard);
     emit toolbarActionsChanged(toolbarActions());

@@ -19,10 +19,11 @@ class ErrorAlert;
 class FileActions;
 class FolderPicker;
 class QAction;
-class QScrollArea;
-class SaveLocationPicker;
 class QSplitter;
+class QVBoxLayout;
+class SaveLocationPicker;
 class SidebarView;
+class WindowToolbar;
 
 // The root of the main window: the sidebar beside the screen of the current
 // view, the window-wide folder drop target with its overlay, the folder
@@ -37,9 +38,6 @@ public:
     static constexpr int kSidebarMinWidth = 200;
     static constexpr int kSidebarIdealWidth = 250;
     static constexpr int kSidebarMaxWidth = 300;
-    // The least room the detail area asks for, whatever the screen.
-    static constexpr QSize kDetailMinimumSize{320, 240};
-
     // `picker` null means the system's directory dialog.
     explicit ContentView(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
     ~ContentView() override;
@@ -49,6 +47,9 @@ public:
     // The screen the detail area shows now.
     QWidget* detailView() const { return m_detail; }
     DropOverlay* dropOverlay() const { return m_overlay; }
+    // The toolbar over the detail area: the shown screen's items, hidden
+    // while it offers none.
+    WindowToolbar* toolbar() const { return m_toolbar; }
     bool isDropTargeted() const;
     const ErrorAlert& errorAlert() const { return *m_alert; }
     // The toolbar actions the shown screen offers (none for most screens).
@@ -83,7 +84,8 @@ private:
     QSplitter* m_splitter;
     SidebarView* m_sidebar;
     QWidget* m_detailArea;
-    QScrollArea* m_detailScroll;
+    WindowToolbar* m_toolbar;
+    QVBoxLayout* m_detailLayout = nullptr;
     QWidget* m_detail = nullptr;
     Screen m_screen = Screen::landing;
     DropOverlay* m_overlay;

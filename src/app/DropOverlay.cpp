@@ -3,6 +3,7 @@
 #include "ui/AccentColor.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -37,7 +38,7 @@ protected:
 DropOverlay::DropOverlay(QWidget* parent)
     : QWidget(parent),
       m_card(new DropOverlayCard(this)),
-      m_note(new QLabel(QStringLiteral("This will start a new scan"), m_card)),
+      m_note(new TextLabel(QStringLiteral("This will start a new scan"), m_card)),
       m_opacity(new QGraphicsOpacityEffect(this)),
       m_fade(new QPropertyAnimation(m_opacity, "opacity", this))
 {
@@ -46,7 +47,7 @@ DropOverlay::DropOverlay(QWidget* parent)
 
     auto* symbol = new SymbolLabel(QStringLiteral("folder.badge.plus"), accentColor(), m_card);
     symbol->setSymbolSize(64);
-    auto* title = new QLabel(QStringLiteral("Drop folder to analyze"), m_card);
+    auto* title = new TextLabel(QStringLiteral("Drop folder to analyze"), m_card);
     title->setFont(Theme::font(Theme::TextStyle::title2, QFont::DemiBold));
     m_note->setObjectName(QStringLiteral("dropOverlayNote"));
     Theme::style(m_note, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);

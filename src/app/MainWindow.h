@@ -21,7 +21,8 @@ public:
     explicit MainWindow(AppState& state, std::unique_ptr<FolderPicker> picker = nullptr, QWidget* parent = nullptr);
 
     ContentView* contentView() const { return m_content; }
-    WindowToolbar* toolbar() const { return m_toolbar; }
+    // The toolbar, which runs over the detail area beside the sidebar.
+    WindowToolbar* toolbar() const;
 
     static constexpr QSize kDefaultSize{1200, 800};
     // The size the window opens at on a screen whose available area is
@@ -29,9 +30,12 @@ public:
     static QSize initialSize(const QSize& available);
     static constexpr QSize kFrameAllowance{16, 48};
     // The one minimum the window asks of the window manager, whatever screen it
-    // shows and whether the toolbar is up: a screen that needs more room scrolls
-    // or compacts inside it.
-    static constexpr QSize kMinimumSize{600, 420};
+    // shows and whether the toolbar is up: the least room in which every
+    // screen fits beside the sidebar at its narrowest with no sideways scroll
+    // (the scanning screen's fixed scanner panel beside its details closed
+    // up, the dashboard's cards one above the other), and which a screen of
+    // 1024 by 600 still holds.
+    static constexpr QSize kMinimumSize{790, 550};
 
     QSize minimumSizeHint() const override { return kMinimumSize; }
 
@@ -43,5 +47,4 @@ protected:
 
 private:
     ContentView* m_content;
-    WindowToolbar* m_toolbar;
 };

@@ -1,6 +1,7 @@
 #include "dashboard/CardHeader.h"
 
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,7 @@
 
 CardHeader::CardHeader(const QString& symbol, const QColor& tint, const QString& title, QWidget* parent)
     : QWidget(parent), m_layout(new QHBoxLayout(this)), m_symbol(new SymbolLabel(symbol, tint, this)),
-      m_title(new QLabel(title, this))
+      m_title(new TextLabel(title, this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(Theme::kSpacing);

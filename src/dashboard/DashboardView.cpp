@@ -11,6 +11,7 @@
 #include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCardsView.h"
 #include "dashboard/TreeMapView.h"
+#include "model/FileNameCodec.h"
 #include "model/ScanError.h"
 #include "services/FolderTreeService.h"
 #include "state/AppState.h"
@@ -24,6 +25,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,15 +42,21 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     setObjectName(QStringLiteral("dashboardView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The screen's one scroll area, downwards only: the rows stack where
+    // their cards no longer fit side by side.
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    scroll->setObjectName(QStringLiteral("dashboardScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->installEventFilter(this);
     outer->addWidget(scroll);
 
     m_column = new QWidget(scroll);
     m_column->setObjectName(QStringLiteral("dashboardColumn"));
+    m_column->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_column);
     layout->setContentsMargins(kSectionSpacing, kSectionSpacing, kSectionSpacing, kSectionSpacing);
     layout->setSpacing(kSectionSpacing);
@@ -65,14 +73,15 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     // 3. The charts row.
     auto* charts = new QWidget(m_column);
     charts->setObjectName(QStringLiteral("chartsRow"));
-    auto* chartsLayout = new QHBoxLayout(charts);
+    m_chartsRow = new QBoxLayout(QBoxLayout::LeftToRight, charts);
+    QBoxLayout* chartsLayout = m_chartsRow;
     chartsLayout->setContentsMargins(0, 0, 0, 0);
     chartsLayout->setSpacing(kSectionSpacing);
     m_categoryChart = new CategoryChartView(*m_selection, charts);
-    m_categoryChart->setMinimumWidth(400);
+    m_categoryChart->setMinimumWidth(kChartMinWidth);
     chartsLayout->addWidget(m_categoryChart, 1, Qt::AlignTop);
     m_treeMap = new TreeMapView(*m_selection, charts);
-    m_treeMap->setMinimumSize(400, 350);
+    m_treeMap->setMinimumSize(kChartMinWidth, kTreeMapMinHeight);
     // The treemap fills the row's height beside the bar chart.
     chartsLayout->addWidget(m_treeMap, 1);
     layout->addWidget(charts);
@@ -84,18 +93,23 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
 
     // 5. The largest files.
     m_largestFiles = new LargestFilesSection(fileActions(), m_column);
+    connect(m_largestFiles, &LargestFilesSection::revealFailed, this,
+            [this](const QString& path) { m_state.setError(AppError::revealFailed(path)); });
+    connect(m_largestFiles, &LargestFilesSection::openFailed, this,
+            [this](const QString& path) { m_state.setError(AppError::openFailed(path)); });
     layout->addWidget(m_largestFiles);
 
     // 6. The breakdown row.
     auto* breakdown = new QWidget(m_column);
     breakdown->setObjectName(QStringLiteral("breakdownRow"));
-    auto* breakdownLayout = new QHBoxLayout(breakdown);
+    m_breakdownRow = new QBoxLayout(QBoxLayout::LeftToRight, breakdown);
+    QBoxLayout* breakdownLayout = m_breakdownRow;
     breakdownLayout->setContentsMargins(0, 0, 0, 0);
     breakdownLayout->setSpacing(kSectionSpacing);
     m_depthChart = new DepthChartView(breakdown);
-    m_depthChart->setMinimumWidth(350);
+    m_depthChart->setMinimumWidth(kBreakdownMinWidth);
     m_extensions = new ExtensionBreakdownView(breakdown);
-    m_extensions->setMinimumWidth(350);
+    m_extensions->setMinimumWidth(kBreakdownMinWidth);
     breakdownLayout->addWidget(m_depthChart, 1, Qt::AlignTop);
     breakdownLayout->addWidget(m_extensions, 1, Qt::AlignTop);
     layout->addWidget(breakdown);
@@ -160,7 +174,7 @@ void DashboardView::rescan()
         m_state.setError(AppError::scanFailed(ScanError::cannotAccessDirectory(path)));
         return;
     }
-    m_state.startScan(QUrl::fromLocalFile(path));
+    m_state.startScan(FileNameCodec::fileUrl(path));
 }
 
 void DashboardView::showExportSheet()
@@ -241,6 +255,60 @@ void DashboardView::refresh()
     m_extensions->setExtensions(cutExtensions(m_result), m_result.totalSize);
     refreshInsights();
     refreshFolderTree();
+    updateGeometry();
+    arrange();
+}
+
+QSize DashboardView::minimumSizeHint() const
+{
+    return {narrowestWidth(), QWidget::minimumSizeHint().height()};
+}
+
+int DashboardView::needed(const QWidget* card)
+{
+    return std::max(card->minimumWidth(), card->minimumSizeHint().width());
+}
+
+int DashboardView::narrowestWidth() const
+{
+    int column = 0;
+    for (const QWidget* w : {static_cast<const QWidget*>(m_header), static_cast<const QWidget*>(m_folderAnalysis),
+                             static_cast<const QWidget*>(m_largestFiles), static_cast<const QWidget*>(m_categoryChart),
+                             static_cast<const QWidget*>(m_treeMap), static_cast<const QWidget*>(m_depthChart),
+                             static_cast<const QWidget*>(m_extensions)})
+        column = std::max(column, needed(w));
+    if (m_insights)
+        column = std::max(column, needed(m_insights));
+    // Two tiles a row at least 120 wide each.
+    column = std::max(column, 2 * 120 + SummaryCardsView::kSpacing);
+    return column + 2 * kSectionSpacing + m_scroll->verticalScrollBar()->sizeHint().width();
+}
+
+void DashboardView::arrange()
+{
+    const int inner = m_scroll->viewport()->width() - 2 * kSectionSpacing;
+    const bool chartsSide = inner >= needed(m_categoryChart) + kSectionSpacing + needed(m_treeMap);
+    const bool breakdownSide = inner >= needed(m_depthChart) + kSectionSpacing + needed(m_extensions);
+    const auto direction = [](bool side) { return side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom; };
+    if (m_chartsRow->direction() != direction(chartsSide))
+        m_chartsRow->setDirection(direction(chartsSide));
+    if (m_breakdownRow->direction() != direction(breakdownSide))
+        m_breakdownRow->setDirection(direction(breakdownSide));
+    m_summary->setColumns(inner >= m_summary->widthForOneRow() ? 4 : 2);
+}
+
+bool DashboardView::chartsSideBySide() const { return m_chartsRow->direction() == QBoxLayout::LeftToRight; }
+
+bool DashboardView::breakdownSideBySide() const { return m_breakdownRow->direction() == QBoxLayout::LeftToRight; }
+
+bool DashboardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        arrange();
+    // A card that asks for more room asks it of the window, not of a sideways scroll.
+    if (watched == m_column && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardView::refreshInsights()

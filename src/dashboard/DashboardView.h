@@ -15,6 +15,8 @@ class FileActions;
 class InsightsSection;
 class LargestFilesSection;
 class QAction;
+class QBoxLayout;
+class QScrollArea;
 class SaveLocationPicker;
 class SummaryCardsView;
 class TreeMapView;
@@ -88,11 +90,27 @@ public:
     InsightsSection* insightsSection() const { return m_insights; }
     // The sections top to bottom, as laid out.
     QList<QWidget*> sections() const;
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // Whether each pair of cards stands side by side (else one above the other).
+    bool chartsSideBySide() const;
+    bool breakdownSideBySide() const;
+    // The least width at which every card keeps its minimum width, the pairs stacked.
+    int narrowestWidth() const;
+    QSize minimumSizeHint() const override;
+
+    static constexpr int kChartMinWidth = 400;
+    static constexpr int kTreeMapMinHeight = 350;
+    static constexpr int kBreakdownMinWidth = 350;
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the pairs side by side where both fit at their minimum widths and
+    // the tiles in one row where four fit, for the scroll area's width now.
+    void arrange();
+    static int needed(const QWidget* card);
     void refresh();
     void refreshFolderTree();
     void refreshStoredTree();
@@ -105,7 +123,10 @@ private:
     CategorySelection* m_selection = nullptr;
     std::shared_ptr<const FolderInfo> m_loadedTree;
     std::shared_ptr<const FolderInfo> m_storedTree;  // the result's own tree, shared with the section
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_column = nullptr;
+    QBoxLayout* m_chartsRow = nullptr;
+    QBoxLayout* m_breakdownRow = nullptr;
     DashboardHeader* m_header = nullptr;
     SummaryCardsView* m_summary = nullptr;
     InsightsSection* m_insights = nullptr;

@@ -5,6 +5,7 @@
 #include "model/Formatting.h"
 #include "ui/BarChart.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -52,8 +53,8 @@ protected:
 }  // namespace
 
 DepthChartView::DepthChartView(QWidget* parent)
-    : CardFrame(parent), m_maxDepth(new QLabel(this)), m_chart(new BarChart(BarChart::Orientation::vertical, this)),
-      m_detail(new DetailPanel(this)), m_detailTitle(new QLabel(m_detail)), m_summary(new QWidget(this))
+    : CardFrame(parent), m_maxDepth(new TextLabel(this)), m_chart(new BarChart(BarChart::Orientation::vertical, this)),
+      m_detail(new DetailPanel(this)), m_detailTitle(new TextLabel(m_detail)), m_summary(new QWidget(this))
 {
     setObjectName(QStringLiteral("depthChart"));
     const QColor purple = Theme::color(QStringLiteral("purple"));

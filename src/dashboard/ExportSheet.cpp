@@ -2,8 +2,11 @@
 
 #include "model/AppError.h"
 #include "model/Error.h"
+#include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
+#include "ui/ProminentButton.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QButtonGroup>
@@ -22,7 +25,7 @@ constexpr int kPickerWidth = 200;
 
 ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLocationPicker& picker, QWidget* parent)
     : QDialog(parent), m_state(state), m_result(result), m_picker(picker), m_segments(new QButtonGroup(this)),
-      m_export(new QPushButton(QStringLiteral("Export"))), m_cancel(new QPushButton(QStringLiteral("Cancel")))
+      m_export(new ProminentButton(QStringLiteral("Export"))), m_cancel(new QPushButton(QStringLiteral("Cancel")))
 {
     setObjectName(QStringLiteral("exportSheet"));
     setWindowTitle(QStringLiteral("Export Analysis"));
@@ -34,18 +37,24 @@ ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLoca
     column->setSpacing(20);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* title = new QLabel(QStringLiteral("Export Analysis"), this);
+    auto* title = new TextLabel(QStringLiteral("Export Analysis"), this);
     title->setFont(Theme::font(Theme::TextStyle::headline));
     column->addWidget(title, 0, Qt::AlignHCenter);
 
-    // The segmented "Format" picker.
+    // The segmented "Format" picker: its title, then one segment per format.
     auto* picker_ = new QWidget(this);
     picker_->setObjectName(QStringLiteral("formatPicker"));
     picker_->setAccessibleName(QStringLiteral("Format"));
     picker_->setFixedWidth(kPickerWidth);
-    auto* segments = new QHBoxLayout(picker_);
-    segments->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout(picker_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Theme::kSpacing);
+    m_formatTitle = new TextLabel(QStringLiteral("Format"), picker_);
+    m_formatTitle->setObjectName(QStringLiteral("formatTitle"));
+    row->addWidget(m_formatTitle);
+    auto* segments = new QHBoxLayout;
     segments->setSpacing(0);
+    row->addLayout(segments, 1);
     for (ExportFormat format : {ExportFormat::json, ExportFormat::csv}) {
         auto* segment = new QPushButton(rawValue(format), picker_);
         segment->setCheckable(true);
@@ -105,11 +114,24 @@ QString ExportSheet::fileExtension(ExportFormat format)
 QString ExportSheet::proposedFileName(const QString& rootName, ExportFormat format)
 {
     // A name that a save dialog can take as it stands: no folder separator,
-    // no control characters.
+    // no control characters, no byte of a name that is not text.
     QString safe;
     safe.reserve(rootName.size());
     bool kept = false;
-    for (const QChar c : rootName) {
+    for (qsizetype i = 0; i < rootName.size(); ++i) {
+        const QChar c = rootName.at(i);
+        if (c.isHighSurrogate() && i + 1 < rootName.size() && rootName.at(i + 1).isLowSurrogate()) {
+            const bool escaped = FileNameCodec::isEscapedByte(QChar::surrogateToUcs4(c, rootName.at(i + 1)));
+            if (escaped) {
+                safe += QLatin1Char('_');
+            } else {
+                safe += c;
+                safe += rootName.at(i + 1);
+            }
+            kept = kept || !escaped;
+            ++i;
+            continue;
+        }
         const bool bad = c == QLatin1Char('/') || c.category() == QChar::Other_Control
                          || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
         safe += bad ? QChar(QLatin1Char('_')) : c;

@@ -9,6 +9,7 @@
 
 class AppState;
 class QButtonGroup;
+class QLabel;
 class QPushButton;
 
 // The sheet that writes the result on show to a file the user picks: the
@@ -44,6 +45,8 @@ public:
     QPushButton* exportButton() const { return m_export; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* segment(ExportFormat format) const;
+    // The picker's title, "Format", before its segments.
+    QLabel* formatTitle() const { return m_formatTitle; }
 
 private:
     void saveLocationChosen(ExportFormat format, const std::optional<QString>& path);
@@ -53,6 +56,7 @@ private:
     SaveLocationPicker& m_picker;
     ExportFormat m_format = ExportFormat::json;
     QButtonGroup* m_segments;
+    QLabel* m_formatTitle = nullptr;
     QPushButton* m_export;
     QPushButton* m_cancel;
 };

@@ -5,6 +5,7 @@
 #include "dashboard/ExtensionRow.h"
 #include "model/Formatting.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@
 
 ExtensionBreakdownView::ExtensionBreakdownView(QWidget* parent)
     : CardFrame(parent), m_toggle(new QPushButton(this)), m_rowArea(new QWidget(this)),
-      m_rowLayout(new QVBoxLayout(m_rowArea)), m_hiddenLine(new QWidget(this)), m_hiddenCount(new QLabel(this)),
-      m_hiddenBytes(new QLabel(this))
+      m_rowLayout(new QVBoxLayout(m_rowArea)), m_hiddenLine(new QWidget(this)), m_hiddenCount(new TextLabel(this)),
+      m_hiddenBytes(new TextLabel(this))
 {
     setObjectName(QStringLiteral("extensionBreakdown"));
     auto* header = new CardHeader(Symbols::name("doc.badge.ellipsis"), Theme::color(QStringLiteral("cyan")),

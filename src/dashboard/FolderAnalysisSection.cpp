@@ -10,9 +10,11 @@
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -35,6 +37,59 @@ QWidget* row(QWidget* parent, int spacing)
 }
 
 QHBoxLayout* rowLayout(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
+
+// Turns rows into columns while the widget it watches is narrower than the
+// rows' parts side by side, so that a narrow window shows the parts one
+// above the other instead of cutting them.
+class RowsToColumns : public QObject
+{
+public:
+    RowsToColumns(QWidget* watched, std::vector<QBoxLayout*> rows) : QObject(watched), m_rows(std::move(rows))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int room = static_cast<QWidget*>(watched)->contentsRect().width();
+            for (QBoxLayout* row : m_rows) {
+                const auto direction = room >= sideBySide(*row) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+                if (row->direction() != direction)
+                    row->setDirection(direction);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The width of the row's parts side by side, whatever its direction now.
+    static int sideBySide(const QBoxLayout& row)
+    {
+        int width = 0;
+        int parts = 0;
+        for (int i = 0; i < row.count(); ++i) {
+            QLayoutItem* item = row.itemAt(i);
+            if (item->isEmpty())
+                continue;
+            width += item->widget() && item->widget()->layout()
+                         ? sideBySideOf(*item->widget())
+                         : item->sizeHint().width();
+            ++parts;
+        }
+        const QMargins m = row.contentsMargins();
+        return width + std::max(0, parts - 1) * std::max(0, row.spacing()) + m.left() + m.right();
+    }
+    static int sideBySideOf(const QWidget& w)
+    {
+        if (const auto* box = qobject_cast<const QBoxLayout*>(w.layout()))
+            return sideBySide(*box);
+        return w.sizeHint().width();
+    }
+
+    std::vector<QBoxLayout*> m_rows;
+};
 
 // The build button's symbol, 16 wide, standing 8 before the text. A push
 // button keeps only 4 between its icon and its text, so the icon carries the
@@ -124,7 +179,7 @@ QWidget* FolderAnalysisSection::makePrompt()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(8);
-    auto* explain = new QLabel(QStringLiteral("Explore folder sizes with an interactive treemap"), left);
+    auto* explain = new TextLabel(QStringLiteral("Explore folder sizes with an interactive treemap"), left);
     Theme::style(explain, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     QWidget* hints = row(left, 16);
     m_promptCount = new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::tertiary(), hints);
@@ -156,6 +211,8 @@ QWidget* FolderAnalysisSection::makePrompt()
     tint();
     Theme::followPalette(button, tint);
     connect(m_buildButton, &QPushButton::clicked, this, &FolderAnalysisSection::buildTreemap);
+    // Where the card is narrow the hints and then the button go below.
+    new RowsToColumns(card, {rowLayout(hints), rowLayout(body)});
     rowLayout(body)->addWidget(left);
     rowLayout(body)->addStretch(1);
     rowLayout(body)->addWidget(m_buildButton, 0, Qt::AlignVCenter);
@@ -168,6 +225,12 @@ QWidget* FolderAnalysisSection::makePrompt()
     card->contentLayout()->addWidget(header);
     card->contentLayout()->addWidget(body);
     card->contentLayout()->addWidget(m_errorRow);
+    // The card asks only for the room of its parts one above the other.
+    rowLayout(hints)->setDirection(QBoxLayout::TopToBottom);
+    rowLayout(body)->setDirection(QBoxLayout::TopToBottom);
+    card->setMinimumWidth(card->minimumSizeHint().width());
+    rowLayout(hints)->setDirection(QBoxLayout::LeftToRight);
+    rowLayout(body)->setDirection(QBoxLayout::LeftToRight);
     return card;
 }
 
@@ -204,7 +267,7 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     chevron->setFont(Theme::font(Theme::TextStyle::caption2));
     m_buildStep = new LabelRow(Symbols::name("square.grid.2x2"), QStringLiteral("Build"), Theme::TextStyle::caption,
                                Theme::secondary(), phases);
-    m_detailText = new QLabel(phases);
+    m_detailText = new TextLabel(phases);
     m_detailText->setTextFormat(Qt::PlainText);
     Theme::style(m_detailText, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     m_detailText->setFont(

@@ -2,6 +2,7 @@
 
 #include "dashboard/FileIconView.h"
 #include "dashboard/LargestFilesModel.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -42,15 +43,17 @@ void LargestFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QFont& nameFont = m_nameFont;
         const QFont& folderFont = m_folderFont;
         const QFontMetrics nm(nameFont), fm(folderFont);
-        const int top = r.top() + (r.height() - nm.height() - 2 - fm.height()) / 2;
+        // Each line as tall as its font's whole ink: the folder line's underscores stay.
+        const int nameHeight = TextLine::height(nameFont), folderHeight = TextLine::height(folderFont);
+        const int top = r.top() + (r.height() - nameHeight - 2 - folderHeight) / 2;
         painter->setFont(nameFont);
         painter->setPen(selected ? selectedText : Theme::primary());
-        painter->drawText(QRect(x, top, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          nm.elidedText(index.data().toString(), Qt::ElideRight, width));
+        TextLine::draw(*painter, QRectF(x, top, width, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       nm.elidedText(index.data().toString(), Qt::ElideRight, width));
         painter->setFont(folderFont);
         painter->setPen(selected ? selectedText : Theme::tertiary());
-        painter->drawText(QRect(x, top + nm.height() + 2, width, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          fm.elidedText(index.data(LargestFilesModel::folderRole).toString(), Qt::ElideLeft, width));
+        TextLine::draw(*painter, QRectF(x, top + nameHeight + 2, width, folderHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       fm.elidedText(index.data(LargestFilesModel::folderRole).toString(), Qt::ElideLeft, width));
     } else {
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF dot(r.left(), r.center().y() - 4, 8, 8);
@@ -61,8 +64,8 @@ void LargestFilesDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setFont(caption);
         painter->setPen(selected ? selectedText : Theme::secondary());
         const QRect text(r.left() + 12, r.top(), std::max(0, r.width() - 12), r.height());
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(caption).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        TextLine::draw(*painter, QRectF(text), Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetrics(caption).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
     }
     painter->restore();
 }

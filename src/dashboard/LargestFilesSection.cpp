@@ -1,6 +1,7 @@
 #include "dashboard/LargestFilesSection.h"
 
 #include "dashboard/LargestFilesDelegate.h"
+#include "model/FileNameCodec.h"
 #include "ui/InnerPanel.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/FileActions.h"
@@ -8,6 +9,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,11 +19,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 namespace {
 constexpr int kRowHeight = 40;
@@ -99,6 +104,8 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
         m_clear->setVisible(!text.isEmpty());
         m_model->setSearchText(text);
         restoreSelection();
+        // A new query shows its matches from the first.
+        m_table->scrollToTop();
     });
     connect(m_clear, &QToolButton::clicked, m_search, &QLineEdit::clear);
     // The search row and the table fold away together.
@@ -143,6 +150,7 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     m_table->setMinimumHeight(300);
     m_table->setMaximumHeight(400);
     m_table->setMinimumWidth(200 + 80 + 60 + 80 + 50);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LargestFilesSection::selectionEdited);
     connect(m_table, &QTableView::customContextMenuRequested, this, &LargestFilesSection::showContextMenu);
@@ -228,6 +236,8 @@ void LargestFilesSection::headerClicked(int column)
     m_model->setSortOrder(std::move(order));
     m_table->horizontalHeader()->setSortIndicator(column, key.reverse ? Qt::DescendingOrder : Qt::AscendingOrder);
     restoreSelection();
+    // A new order shows its first rows.
+    m_table->scrollToTop();
 }
 
 void LargestFilesSection::restoreSelection()
@@ -268,11 +278,27 @@ void LargestFilesSection::revealSelected()
             revealFile(*f);
 }
 
-void LargestFilesSection::revealFile(const FileInfo& file) { m_actions->reveal(file.path); }
+void LargestFilesSection::revealFile(const FileInfo& file)
+{
+    m_actions->reveal(file.path, [self = QPointer(this), path = file.path] {
+        if (self)
+            emit self->revealFailed(path);
+    });
+}
 
-void LargestFilesSection::copyPath(const FileInfo& file) { m_actions->copyPath(file.path); }
+void LargestFilesSection::copyPath(const FileInfo& file)
+{
+    // A path that is not valid text is copied in a form that leads back to the file.
+    m_actions->copyPath(FileNameCodec::shellForm(file.path));
+}
 
-void LargestFilesSection::openFile(const FileInfo& file) { m_actions->open(file.path); }
+void LargestFilesSection::openFile(const FileInfo& file)
+{
+    m_actions->open(file.path, [self = QPointer(this), path = file.path] {
+        if (self)
+            emit self->openFailed(path);
+    });
+}
 
 void LargestFilesSection::showContextMenu(const QPoint& pos)
 {
@@ -352,6 +378,50 @@ void LargestFilesSection::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         syncColors();
+}
+
+bool LargestFilesSection::tableTakesWheel(const QWheelEvent& event)
+{
+    const QPoint delta = event.pixelDelta().isNull() ? event.angleDelta() : event.pixelDelta();
+    const QScrollBar* bar = m_table->verticalScrollBar();
+    const bool canScroll = delta.y() < 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum();
+    switch (event.phase()) {
+    case Qt::NoScrollPhase:
+        // A mouse wheel: each notch on its own.
+        return canScroll;
+    case Qt::ScrollBegin:
+        m_wheelTaker = WheelTaker::none;
+        return true;
+    case Qt::ScrollEnd:
+        m_wheelTaker = WheelTaker::none;
+        return true;
+    case Qt::ScrollUpdate:
+    case Qt::ScrollMomentum:
+        // A gesture stays with whoever took its first move, so that the page
+        // does not jump when the table reaches its end halfway.
+        if (m_wheelTaker == WheelTaker::none && delta.y() != 0)
+            m_wheelTaker = canScroll ? WheelTaker::table : WheelTaker::page;
+        return m_wheelTaker != WheelTaker::page;
+    }
+    return canScroll;
+}
+
+bool LargestFilesSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_table->viewport() || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint angle = wheel->angleDelta();
+    if (qAbs(angle.x()) > qAbs(angle.y()))
+        return false;  // sideways: the table's own
+    if (!tableTakesWheel(*wheel)) {
+        // Handed on to the page around the card.
+        wheel->ignore();
+        return true;
+    }
+    QCoreApplication::sendEvent(m_table->verticalScrollBar(), wheel);
+    wheel->accept();
+    return true;
 }
 
 void LargestFilesSection::paintEvent(QPaintEvent*)

@@ -14,13 +14,15 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class QVariantAnimation;
+class QWheelEvent;
 class SymbolLabel;
 
 // The dashboard's card of the largest files: a collapsible header with the
 // count, a search field and a sortable table with any number of rows
 // selected. Reveal, Copy Path and Open go through FileActions: from a row's
 // context menu, a double click (reveal) and the header's button (reveals
-// every selected file, one request each).
+// every selected file, one request each). A request the desktop cannot carry
+// out is announced by revealFailed or openFailed with the file's path.
 class LargestFilesSection : public QWidget
 {
     Q_OBJECT
@@ -53,9 +55,14 @@ public:
     // The context menu of the last right click on a row; null before one.
     QMenu* contextMenu() const { return m_menu; }
 
+signals:
+    void revealFailed(const QString& path);
+    void openFailed(const QString& path);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void headerClicked(int column);
@@ -65,6 +72,9 @@ private:
     void rowActivated(const QModelIndex& index);
     void refreshHeader();
     void syncColors();
+    // Whether the table takes a turn of the wheel: it scrolls the table until
+    // the table is at its end, then the page around it goes on.
+    bool tableTakesWheel(const QWheelEvent& event);
 
     FileActions* m_actions;
     LargestFilesModel* m_model;
@@ -72,6 +82,9 @@ private:
     bool m_isExpanded = true;
     bool m_restoring = false;
     QUuid m_menuFile;
+    // Who takes the rest of a touchpad gesture: none yet, the table, the page.
+    enum class WheelTaker { none, table, page };
+    WheelTaker m_wheelTaker = WheelTaker::none;
 
     QToolButton* m_collapse;
     SymbolLabel* m_chevron;

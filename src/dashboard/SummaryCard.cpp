@@ -11,11 +11,15 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kPartSpacing = 12;
 constexpr int kValueSpacing = 4;
 constexpr int kAppearMs = 500;
 constexpr int kMaxDelayMs = 200;
+constexpr int kCountMs = 400;
 
 QFont iconFont() { return Theme::font(Theme::TextStyle::title2); }
 QFont valueFont() { return Theme::font(Theme::TextStyle::title, QFont::Bold, Theme::Design::standard, true); }
@@ -24,16 +28,64 @@ QFont captionFont() { return Theme::font(Theme::TextStyle::caption); }
 
 SummaryCard::SummaryCard(QString title, QString value, std::optional<QString> subtitle, QString icon,
                          QString colorName, QWidget* parent)
-    : QWidget(parent), m_title(std::move(title)), m_value(std::move(value)), m_subtitle(std::move(subtitle)),
-      m_icon(std::move(icon)), m_colorName(std::move(colorName))
+    : QWidget(parent), m_title(std::move(title)), m_value(std::move(value)), m_shown(m_value),
+      m_subtitle(std::move(subtitle)), m_icon(std::move(icon)), m_colorName(std::move(colorName))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void SummaryCard::setValue(const QString& value)
 {
-    m_value = value;
+    if (m_transition)
+        m_transition->stop();
+    m_number.reset();
+    m_value = m_shown = value;
+    updateGeometry();
     update();
+}
+
+void SummaryCard::setValue(qint64 number, Format format)
+{
+    const bool hadNumber = m_number.has_value();
+    const qint64 start = m_shownNumber;
+    m_number = number;
+    m_format = std::move(format);
+    m_value = m_format(number);
+    updateGeometry();
+    const bool onScreen = m_isAnimated && isVisible();
+    if (!hadNumber || start == number || !onScreen || !AnimationSwitch::enabled()) {
+        if (m_transition)
+            m_transition->stop();
+        m_shownNumber = number;
+        m_shown = m_value;
+        update();
+        return;
+    }
+    // Count from the number shown now, also when a transition is under way.
+    if (!m_transition) {
+        m_transition = new QVariantAnimation(this);
+        m_transition->setStartValue(0.0);
+        m_transition->setEndValue(1.0);
+        m_transition->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    m_transition->stop();
+    m_transition->disconnect(this);
+    m_transition->setDuration(AnimationSwitch::duration(kCountMs));
+    connect(m_transition, &QVariantAnimation::valueChanged, this, [this, start, number](const QVariant& v) {
+        const qreal t = std::clamp(v.toReal(), 0.0, 1.0);
+        // The step taken in floating point, the end exact: whole numbers between the two, never past the target.
+        const long double step = (static_cast<long double>(number) - static_cast<long double>(start)) * t;
+        qint64 now = start + static_cast<qint64>(std::llround(step));
+        now = number >= start ? std::clamp(now, start, number) : std::clamp(now, number, start);
+        if (t >= 1.0)
+            now = number;
+        if (now == m_shownNumber && !m_shown.isEmpty())
+            return;
+        m_shownNumber = now;
+        m_shown = now == number ? m_value : m_format(now);
+        update();
+    });
+    m_transition->start();
 }
 
 QSize SummaryCard::sizeHint() const
@@ -111,7 +163,7 @@ void SummaryCard::paintEvent(QPaintEvent*)
     p.setPen(Theme::primary());
     const QFontMetrics valueMetrics(valueFont());
     p.drawText(QRect(inner.left(), y, inner.width(), valueMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               valueMetrics.elidedText(m_value, Qt::ElideRight, inner.width()));
+               valueMetrics.elidedText(m_shown, Qt::ElideRight, inner.width()));
     y += valueMetrics.height() + kValueSpacing;
     p.setFont(captionFont());
     p.setPen(Theme::secondary());

@@ -2,97 +2,33 @@
 
 #include "dashboard/CardHeader.h"
 #include "dashboard/CategorySelection.h"
+#include "dashboard/TreeMapArea.h"
 #include "dashboard/TreeMapLayout.h"
 #include "model/Formatting.h"
 #include "ui/InnerPanel.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace {
-constexpr int kMinAreaHeight = 300;
 constexpr int kHoverMs = 150;
 constexpr int kSelectionMs = 200;
-
 }  // namespace
 
-// The treemap area: lays the tiles out at every resize, draws them and turns
-// pointer moves and clicks into hover and selection.
-class TreeMapArea : public QWidget
-{
-public:
-    explicit TreeMapArea(TreeMapView& card) : QWidget(&card), m_card(card)
-    {
-        setMouseTracking(true);
-        setMinimumHeight(kMinAreaHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-    // The topmost tile under `pos`: later tiles draw over earlier ones.
-    const TreeMapCell* cellAt(const QPointF& pos) const
-    {
-        const auto& cells = m_card.m_cells;
-        for (auto it = cells.rbegin(); it != cells.rend(); ++it)
-            if (it->rect.contains(pos))
-                return &*it;
-        return nullptr;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        m_card.relayout();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-        p.setClipPath(clip);
-        const QPointF centre = QRectF(rect()).center();
-        for (const TreeMapCell& cell : m_card.m_cells)
-            cell.paint(p, m_card.hoverProgress(cell.stat.category), m_card.m_selectionFades.of(cell.stat.category),
-                       centre);
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        const TreeMapCell* cell = cellAt(event->position());
-        m_card.setHoveredCategory(cell ? std::optional(cell->stat.category) : std::nullopt);
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        QWidget::leaveEvent(event);
-        m_card.setHoveredCategory(std::nullopt);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton)
-            return;
-        if (const TreeMapCell* cell = cellAt(event->position()))
-            m_card.m_selection.toggle(cell->stat.category);
-    }
-
-private:
-    TreeMapView& m_card;
-};
-
 TreeMapView::TreeMapView(CategorySelection& selection, QWidget* parent)
-    : CardFrame(parent), m_selection(selection), m_hint(new QLabel(QStringLiteral("Hover for details"))),
+    : CardFrame(parent), m_selection(selection), m_hint(new TextLabel(QStringLiteral("Hover for details"))),
       m_area(new TreeMapArea(*this)), m_detail(new InnerPanel(this)),
-      m_detailSymbol(new SymbolLabel), m_detailName(new QLabel), m_detailSize(new QLabel), m_detailFiles(new QLabel),
-      m_detailShare(new QLabel)
+      m_detailSymbol(new SymbolLabel), m_detailName(new TextLabel), m_detailSize(new TextLabel), m_detailFiles(new TextLabel),
+      m_detailShare(new TextLabel)
 {
     setObjectName(QStringLiteral("treeMapView"));
     auto* header = new CardHeader(QStringLiteral("square.grid.2x2.fill"), Theme::color(QStringLiteral("purple")),
@@ -113,14 +49,17 @@ TreeMapView::TreeMapView(CategorySelection& selection, QWidget* parent)
     category->addWidget(m_detailSymbol);
     category->addWidget(m_detailName);
     row->addLayout(category);
-    auto* divider = new QFrame(m_detail);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(16);
-    row->addWidget(divider);
+    // A one-point line in the separator colour, as in the folder details bar.
+    m_divider = new QFrame(m_detail);
+    m_divider->setObjectName(QStringLiteral("detailDivider"));
+    m_divider->setFrameShape(QFrame::NoFrame);
+    m_divider->setFixedSize(1, 16);
+    m_divider->setAutoFillBackground(true);
+    row->addWidget(m_divider, 0, Qt::AlignVCenter);
     m_detailSize->setFont(Theme::font(Theme::TextStyle::caption, Theme::kDefaultWeight, Theme::Design::standard, true));
     row->addWidget(m_detailSize);
     for (QLabel* value : {m_detailFiles, m_detailShare}) {
-        auto* bullet = new QLabel(QStringLiteral("\u2022"), m_detail);
+        auto* bullet = new TextLabel(QStringLiteral("\u2022"), m_detail);
         bullet->setFont(caption);
         m_bullets.push_back(bullet);
         row->addWidget(bullet);
@@ -167,6 +106,10 @@ void TreeMapView::relayout()
         m_cells.push_back(std::move(cell));
     }
     m_area->update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reorder(m_area, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    }
 }
 
 void TreeMapView::selectionChanged()
@@ -275,6 +218,9 @@ void TreeMapView::syncColors()
     Theme::setTextColor(m_detailShare, Theme::secondary());
     for (QLabel* bullet : m_bullets)
         Theme::setTextColor(bullet, Theme::tertiary());
+    QPalette divider = m_divider->palette();
+    divider.setColor(QPalette::Window, Theme::separator());
+    m_divider->setPalette(divider);
     if (m_hovered)
         m_detailSymbol->setColor(Theme::color(colorName(*m_hovered)));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CategorySelection;
+class QFrame;
 class QLabel;
 class QVariantAnimation;
 class SymbolLabel;
@@ -35,6 +36,8 @@ public:
     // The treemap area, in the card's coordinates.
     QWidget* treemapArea() const { return m_area; }
     QWidget* detailLine() const { return m_detail; }
+    // The line between the category and the figures of the detail line.
+    QFrame* detailDivider() const { return m_divider; }
     bool isDetailShown() const;
     // The detail line's texts: name, size, files, share.
     QStringList detailTexts() const;
@@ -71,6 +74,7 @@ private:
     QWidget* m_area;
     QWidget* m_detail;
     SymbolLabel* m_detailSymbol;
+    QFrame* m_divider = nullptr;
     QLabel* m_detailName;
     QLabel* m_detailSize;
     QLabel* m_detailFiles;

@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 #include "landing/DropZoneBox.h"
 #include "ui/FolderDrop.h"
+#include "ui/TextLabel.h"
 #include "landing/HeroBadge.h"
 #include "landing/RecentScanCard.h"
 #include "landing/SelectFolderButton.h"
@@ -31,7 +32,7 @@ constexpr int kCompactSpacing = 12;
 
 QLabel* plainLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     Theme::style(label, style, emphasis);
     return label;
@@ -96,12 +97,28 @@ LandingView::LandingView(AppState& state, QWidget* parent) : QWidget(parent), m_
 {
     setObjectName(QStringLiteral("landingView"));
     setAcceptDrops(true);
-    auto* column = new QVBoxLayout(this);
+    // The screen's one scroll area, downwards only, for a window too short
+    // for it even closed up.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("landingScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
+    outer->addWidget(m_scroll);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("landingContent"));
+    auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildMainBlock(), 1);
     m_strip = buildRecentStrip();
     column->addWidget(m_strip);
+    m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false);  // setWidget turns it on
 
     connect(&m_state, &AppState::scanHistoryChanged, this, &LandingView::rebuildRecentCards);
     rebuildRecentCards();
@@ -264,15 +281,14 @@ void LandingView::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Theme::windowBackground());
 }
 
-// The room the screen is shown in: its parent's height (a scroll area's
-// viewport), else its own.
+// The room the screen is shown in: its scroll area's height.
 void LandingView::fitToRoom()
 {
     if (!m_mainLayout)
         return;
-    const int room = parentWidget() ? parentWidget()->height() : height();
+    const int room = m_scroll->viewport()->height();
     // The height the screen needs with its full spacing.
-    int full = minimumSizeHint().height();
+    int full = m_content->minimumSizeHint().height();
     if (m_compact) {
         const int gaps = std::max(0, m_mainLayout->count() - 1);
         full += 2 * (kFullMargin - kCompactMargin) + gaps * (kFullSpacing - kCompactSpacing);
@@ -299,19 +315,12 @@ void LandingView::resizeEvent(QResizeEvent* event)
 void LandingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (parentWidget() != m_watchedParent) {
-        if (m_watchedParent)
-            m_watchedParent->removeEventFilter(this);
-        m_watchedParent = parentWidget();
-        if (m_watchedParent)
-            m_watchedParent->installEventFilter(this);
-    }
     fitToRoom();
 }
 
 bool LandingView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watchedParent && event->type() == QEvent::Resize)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         fitToRoom();
     return QWidget::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 class AppState;
 class DropZoneBox;
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 class RecentScanCard;
 
@@ -30,6 +31,7 @@ public:
     bool showsRecentStrip() const;
     QList<RecentScanCard*> recentCards() const { return m_cards; }
     bool isCompact() const { return m_compact; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
     void selectFolder();
     void viewAllHistory();
@@ -60,6 +62,7 @@ private:
     QHBoxLayout* m_cardRow = nullptr;
     QList<RecentScanCard*> m_cards;
     QVBoxLayout* m_mainLayout = nullptr;
-    QWidget* m_watchedParent = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     bool m_compact = false;
 };

@@ -11,6 +11,10 @@ QString AppError::errorDescription() const
         return QStringLiteral("Failed to load: ") + m_underlying;
     case Kind::exportFailed:
         return QStringLiteral("Export failed: ") + m_underlying;
+    case Kind::revealFailed:
+        return QStringLiteral("Reveal in File Manager failed: ") + m_underlying;
+    case Kind::openFailed:
+        return QStringLiteral("Open failed: ") + m_underlying;
     }
     return m_underlying;
 }
@@ -25,6 +29,10 @@ QString AppError::recoverySuggestion() const
         return QStringLiteral("Check if you have enough disk space and try again.");
     case Kind::exportFailed:
         return QStringLiteral("Check if you have write permission to the selected location.");
+    case Kind::revealFailed:
+        return QStringLiteral("Check that the file still exists and that a file manager is installed.");
+    case Kind::openFailed:
+        return QStringLiteral("Check that the file still exists and that an application is set to open it.");
     }
     return {};
 }

@@ -8,7 +8,7 @@
 class AppError
 {
 public:
-    enum class Kind { scanFailed, saveFailed, loadFailed, exportFailed };
+    enum class Kind { scanFailed, saveFailed, loadFailed, exportFailed, revealFailed, openFailed };
 
     AppError(Kind kind, QString underlyingDescription)
         : m_kind(kind), m_underlying(std::move(underlyingDescription))
@@ -20,6 +20,15 @@ public:
     static AppError saveFailed(const Error& e) { return {Kind::saveFailed, e}; }
     static AppError loadFailed(const Error& e) { return {Kind::loadFailed, e}; }
     static AppError exportFailed(const Error& e) { return {Kind::exportFailed, e}; }
+    // A file action the desktop could not carry out, with the file's path.
+    static AppError revealFailed(const QString& path)
+    {
+        return {Kind::revealFailed, QStringLiteral("no file manager could show ") + path};
+    }
+    static AppError openFailed(const QString& path)
+    {
+        return {Kind::openFailed, QStringLiteral("no application could open ") + path};
+    }
 
     Kind kind() const { return m_kind; }
     const QString& underlyingDescription() const { return m_underlying; }

@@ -2,6 +2,7 @@
 
 #include "ui/DisplaySafe.h"
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -18,7 +19,7 @@ ActivityLogRow::Style ActivityLogRow::Style::make()
 
 int ActivityLogRow::height(const Style& style)
 {
-    const int text = std::max(QFontMetrics(style.timeFont).height(), QFontMetrics(style.nameFont).height());
+    const int text = std::max(TextLine::height(style.timeFont), TextLine::height(style.nameFont));
     return 2 * kVerticalPadding + std::max(text, style.iconSize);
 }
 
@@ -28,8 +29,8 @@ void ActivityLogRow::paint(QPainter& p, const QRect& rect, const Style& style) c
     int x = line.left();
     p.setFont(style.timeFont);
     p.setPen(Theme::tertiary());
-    p.drawText(QRect(x, line.top(), kTimeColumn, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               m_entry.timestamp);
+    TextLine::draw(p, QRectF(x, line.top(), kTimeColumn, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_entry.timestamp);
     x += kTimeColumn + kGap;
 
     const QRectF icon(x, line.top() + (line.height() - style.iconSize) / 2.0, style.iconSize, style.iconSize);
@@ -43,7 +44,8 @@ void ActivityLogRow::paint(QPainter& p, const QRect& rect, const Style& style) c
     if (m_entry.size) {
         const QFontMetrics fm(style.timeFont);
         const int w = fm.horizontalAdvance(*m_entry.size);
-        p.drawText(QRect(right - w, line.top(), w, line.height()), Qt::AlignRight | Qt::AlignVCenter, *m_entry.size);
+        TextLine::draw(p, QRectF(right - w, line.top(), w, line.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       *m_entry.size);
         right -= w + kGap;
     }
     const int room = right - x;
@@ -52,6 +54,6 @@ void ActivityLogRow::paint(QPainter& p, const QRect& rect, const Style& style) c
     const QFontMetrics fm(style.nameFont);
     p.setFont(style.nameFont);
     p.setPen(Theme::secondary());
-    p.drawText(QRect(x, line.top(), room, line.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(displaySafe(m_entry.name), Qt::ElideRight, room));
+    TextLine::draw(p, QRectF(x, line.top(), room, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(displaySafe(m_entry.name), Qt::ElideRight, room));
 }

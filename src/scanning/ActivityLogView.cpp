@@ -2,6 +2,7 @@
 
 #include "scanning/ScanSectionHeader.h"
 #include "scanning/ScanningTilePaint.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -40,7 +41,7 @@ QString ActivityLogView::countText() const { return QString::number(m_count) + Q
 int ActivityLogView::headerHeight() const
 {
     const QSize header = ScanSectionHeader::sizeFor(QStringLiteral("Activity Log"), m_headerFont);
-    return std::max(header.height(), QFontMetrics(m_countFont).height());
+    return std::max(header.height(), TextLine::height(m_countFont));
 }
 
 QSize ActivityLogView::sizeHint() const
@@ -62,7 +63,7 @@ void ActivityLogView::paintEvent(QPaintEvent*)
                              QStringLiteral("list.bullet.rectangle.fill"), m_headerFont);
     p.setFont(m_countFont);
     p.setPen(Theme::tertiary());
-    p.drawText(QRect(0, 0, width(), headerH), Qt::AlignRight | Qt::AlignVCenter, countText());
+    TextLine::draw(p, QRectF(0, 0, width(), headerH), Qt::AlignRight | Qt::AlignVCenter, countText());
 
     const QRect box(0, headerH + kHeaderGap, width(), height() - headerH - kHeaderGap);
     scanningtile::fill(p, box, palette().color(QPalette::Base), 0.5);

@@ -1,6 +1,7 @@
 #include "scanning/LoadingStatBoxSkeleton.h"
 
 #include "scanning/ScanningTilePaint.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -23,7 +24,7 @@ QSize LoadingStatBoxSkeleton::sizeHint() const
 {
     const QFontMetrics fm(m_font);
     return {2 * kPadding + std::max(kBarWidth, fm.horizontalAdvance(m_label)),
-            2 * kPadding + fm.height() + kGap + kBarHeight};
+            2 * kPadding + TextLine::height(m_font) + kGap + kBarHeight};
 }
 
 QSize LoadingStatBoxSkeleton::minimumSizeHint() const { return {2 * kPadding + kBarWidth, sizeHint().height()}; }
@@ -37,7 +38,8 @@ void LoadingStatBoxSkeleton::paintEvent(QPaintEvent*)
     const int room = std::max(0, width() - 2 * kPadding);
     p.setFont(m_font);
     p.setPen(Theme::secondary());
-    p.drawText(QRect(kPadding, kPadding, room, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(m_label, Qt::ElideRight, room));
-    scanningtile::placeholderBar(p, QRectF(kPadding, kPadding + fm.height() + kGap, kBarWidth, kBarHeight));
+    const int line = TextLine::height(m_font);
+    TextLine::draw(p, QRectF(kPadding, kPadding, room, line), Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(m_label, Qt::ElideRight, room));
+    scanningtile::placeholderBar(p, QRectF(kPadding, kPadding + line + kGap, kBarWidth, kBarHeight));
 }

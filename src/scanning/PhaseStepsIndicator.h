@@ -7,7 +7,8 @@
 
 // The five-step strip of the scan's phases: a dot and a short label per
 // step, green once done, blue while current, grey while pending, with short
-// connectors between the steps.
+// connectors between the steps. Where one line is too wide for the room it
+// is given, the last two steps go on a second line.
 class PhaseStepsIndicator : public QWidget
 {
     Q_OBJECT
@@ -24,13 +25,26 @@ public:
     QRectF connectorRect(int index) const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // 1, or 2 where the strip is narrower than its one line.
+    int lines() const { return linesFor(width()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The left edge of every step's dot.
-    std::array<qreal, 5> stepOffsets() const;
+    static constexpr int kFirstLineSteps = 3;
+    int linesFor(int width) const;
+    int lineHeight() const;
+    // The left edge of every step's dot, on one line or on two.
+    std::array<qreal, 5> stepOffsets(int lines) const;
+    // The top of the line step `index` stands on.
+    qreal lineTop(int index) const;
+    // The width of steps [first, last) on one line.
+    int runWidth(size_t first, size_t last) const;
 
     ScanPhase m_phase;
     QFont m_font;

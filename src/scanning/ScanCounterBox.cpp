@@ -3,6 +3,7 @@
 #include "model/Formatting.h"
 #include "scanning/ScanningTilePaint.h"
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -37,19 +38,18 @@ void ScanCounterBox::setValue(qint64 value)
 QSize ScanCounterBox::sizeHint() const
 {
     const QFontMetrics number(m_numberFont);
-    const QFontMetrics label(m_labelFont);
     const int width = m_iconSize + kIconGap + number.horizontalAdvance(QStringLiteral("00,000,000"));
-    return {width, kPadding + std::max(m_iconSize, number.height()) + kGap + label.height() + kPadding};
+    return {width, kPadding + std::max(m_iconSize, TextLine::height(m_numberFont)) + kGap + TextLine::height(m_labelFont)
+                       + kPadding};
 }
 
 void ScanCounterBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics label(m_labelFont);
     // The row keeps the height of the full-size number, so a smaller one
     // sits on the same middle line.
-    const int rowHeight = std::max(m_iconSize, QFontMetrics(m_numberFont).height());
+    const int rowHeight = std::max(m_iconSize, TextLine::height(m_numberFont));
     const QFont numberFont = shownFont();
     const QFontMetrics number(numberFont);
     const int textWidth = std::min(number.horizontalAdvance(m_valueText), valueRoom());
@@ -59,12 +59,12 @@ void ScanCounterBox::paintEvent(QPaintEvent*)
     Symbols::paint(p, QRectF(x, y + (rowHeight - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color.resolve());
     p.setFont(numberFont);
     p.setPen(Theme::primary());
-    p.drawText(QRect(x + m_iconSize + kIconGap, y, textWidth + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               displayedValueText());
+    TextLine::draw(p, QRectF(x + m_iconSize + kIconGap, y, textWidth + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   displayedValueText());
     p.setFont(m_labelFont);
     p.setPen(Theme::secondary());
-    p.drawText(QRect(0, y + rowHeight + kGap, width(), label.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-               m_label);
+    TextLine::draw(p, QRectF(0, y + rowHeight + kGap, width(), TextLine::height(m_labelFont)),
+                   Qt::AlignHCenter | Qt::AlignVCenter, m_label);
 }
 
 int ScanCounterBox::valueRoom() const { return std::max(0, width() - m_iconSize - kIconGap - 2 * kIconGap); }

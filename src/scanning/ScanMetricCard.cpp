@@ -2,6 +2,7 @@
 
 #include "scanning/ScanningTilePaint.h"
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -36,12 +37,12 @@ QSize ScanMetricCard::sizeHint() const
 {
     const QFontMetrics title(m_titleFont);
     const QFontMetrics value(m_valueFont);
-    const int top = std::max(m_iconSize, title.height());
+    const int top = std::max(m_iconSize, TextLine::height(m_titleFont));
     const QFontMetrics unit(m_unitFont);
     const int valueRow = value.horizontalAdvance(m_template) +
                          (m_unit.isEmpty() ? 0 : kUnitGap + unit.horizontalAdvance(m_unit));
     return {2 * kPadding + std::max(m_iconSize + kGap + title.horizontalAdvance(m_title) + 1, valueRow + 1),
-            2 * kPadding + top + kGap + value.height()};
+            2 * kPadding + top + kGap + TextLine::height(m_valueFont)};
 }
 
 QSize ScanMetricCard::minimumSizeHint() const { return {2 * kPadding + m_iconSize, sizeHint().height()}; }
@@ -52,21 +53,20 @@ void ScanMetricCard::paintEvent(QPaintEvent*)
     scanningtile::fill(p, rect(), m_color.resolve(), 0.1);
 
     const QFontMetrics title(m_titleFont);
-    const QFontMetrics value(m_valueFont);
     const QFontMetrics unit(m_unitFont);
     const int inner = width() - 2 * kPadding;
-    const int top = std::max(m_iconSize, title.height());
+    const int top = std::max(m_iconSize, TextLine::height(m_titleFont));
     int x = kPadding;
     int y = kPadding;
     Symbols::paint(p, QRectF(x, y + (top - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_icon, m_color.resolve());
     p.setFont(m_titleFont);
     p.setPen(Theme::secondary());
     const int titleWidth = inner - m_iconSize - kGap;
-    p.drawText(QRect(x + m_iconSize + kGap, y, titleWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
-               title.elidedText(m_title, Qt::ElideRight, titleWidth));
+    TextLine::draw(p, QRectF(x + m_iconSize + kGap, y, titleWidth, top), Qt::AlignLeft | Qt::AlignVCenter,
+                   title.elidedText(m_title, Qt::ElideRight, titleWidth));
 
     y += top + kGap;
-    const int baseline = y + value.ascent();
+    const int baseline = y + TextLine::metrics(m_valueFont).above;
     // The value keeps room for its unit; a value too wide is drawn smaller first.
     const int unitRoom = m_unit.isEmpty() ? 0 : kUnitGap + unit.horizontalAdvance(m_unit);
     const QFont valueFont = scanningtile::fittingFont(m_valueFont, m_value, std::max(0, inner - unitRoom));

@@ -1,6 +1,7 @@
 #include "scanning/ScanProgressBar.h"
 
 #include "scanning/ScanningFigures.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -24,7 +25,7 @@ QString ScanProgressBar::percentText() const { return ScanningFigures::percentTe
 
 QSize ScanProgressBar::sizeHint() const
 {
-    return {200, std::max(QFontMetrics(m_labelFont).height(), QFontMetrics(m_percentFont).height()) + kGap + kBarHeight};
+    return {200, std::max(TextLine::height(m_labelFont), TextLine::height(m_percentFont)) + kGap + kBarHeight};
 }
 
 QSize ScanProgressBar::minimumSizeHint() const { return {60, sizeHint().height()}; }
@@ -37,11 +38,12 @@ void ScanProgressBar::paintEvent(QPaintEvent*)
     const int labelHeight = height() - kGap - kBarHeight;
     p.setFont(m_labelFont);
     p.setPen(Theme::secondary());
-    p.drawText(QRect(inner.left(), 0, inner.width(), labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Progress"));
+    TextLine::draw(p, QRectF(inner.left(), 0, inner.width(), labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Progress"));
     p.setFont(m_percentFont);
     p.setPen(Theme::color(QStringLiteral("blue")));
-    p.drawText(QRect(inner.left(), 0, inner.width(), labelHeight), Qt::AlignRight | Qt::AlignVCenter, percentText());
+    TextLine::draw(p, QRectF(inner.left(), 0, inner.width(), labelHeight), Qt::AlignRight | Qt::AlignVCenter,
+                   percentText());
 
     paintBar(p, QRectF(inner.left(), labelHeight + kGap, inner.width(), kBarHeight));
 }

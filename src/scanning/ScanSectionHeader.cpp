@@ -1,6 +1,7 @@
 #include "scanning/ScanSectionHeader.h"
 
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -27,7 +28,7 @@ QSize ScanSectionHeader::sizeFor(const QString& title, const QFont& font)
 {
     const QFontMetrics fm(font);
     const int icon = iconSize();
-    return {icon + kGap + fm.horizontalAdvance(title) + 1, std::max(icon, fm.height())};
+    return {icon + kGap + fm.horizontalAdvance(title) + 1, std::max(icon, TextLine::height(font))};
 }
 
 QSize ScanSectionHeader::sizeHint() const { return sizeFor(m_title, m_font); }
@@ -41,8 +42,8 @@ void ScanSectionHeader::paint(QPainter& painter, const QPoint& topLeft, const QS
     Symbols::paint(painter, QRectF(topLeft.x(), topLeft.y() + (size.height() - side) / 2.0, side, side), icon, tint);
     painter.setFont(font);
     painter.setPen(Theme::primary());
-    painter.drawText(QRect(topLeft.x() + side + kGap, topLeft.y(), size.width() - side - kGap, size.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    TextLine::draw(painter, QRectF(topLeft.x() + side + kGap, topLeft.y(), size.width() - side - kGap, size.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, title);
 }
 
 void ScanSectionHeader::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "scanning/ScanStatBox.h"
 
 #include "scanning/ScanningTilePaint.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -32,7 +33,7 @@ QSize ScanStatBox::sizeHint() const
     const QFontMetrics label(m_labelFont);
     const QFontMetrics value(m_valueFont);
     return {2 * kPadding + std::max(label.horizontalAdvance(m_label), value.horizontalAdvance(m_template)),
-            2 * kPadding + label.height() + kGap + value.height()};
+            2 * kPadding + TextLine::height(m_labelFont) + kGap + TextLine::height(m_valueFont)};
 }
 
 QSize ScanStatBox::minimumSizeHint() const { return {2 * kPadding + 10, sizeHint().height()}; }
@@ -43,16 +44,16 @@ void ScanStatBox::paintEvent(QPaintEvent*)
     scanningtile::fill(p, rect(), m_color.resolve(), 0.08);
 
     const QFontMetrics label(m_labelFont);
-    const QFontMetrics value(m_valueFont);
+    const int labelHeight = TextLine::height(m_labelFont);
     const int inner = width() - 2 * kPadding;
     p.setFont(m_labelFont);
     p.setPen(Theme::secondary());
-    p.drawText(QRect(kPadding, kPadding, inner, label.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               label.elidedText(m_label, Qt::ElideRight, inner));
+    TextLine::draw(p, QRectF(kPadding, kPadding, inner, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   label.elidedText(m_label, Qt::ElideRight, inner));
     p.setFont(scanningtile::fittingFont(m_valueFont, m_value, inner));
     p.setPen(Theme::primary());
-    p.drawText(QRect(kPadding, kPadding + label.height() + kGap, inner + 1, value.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, displayedValue());
+    TextLine::draw(p, QRectF(kPadding, kPadding + labelHeight + kGap, inner + 1, TextLine::height(m_valueFont)),
+                   Qt::AlignLeft | Qt::AlignVCenter, displayedValue());
 }
 
 QString ScanStatBox::displayedValue() const

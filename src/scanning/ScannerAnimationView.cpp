@@ -5,6 +5,7 @@
 #include "model/Formatting.h"
 #include "ui/DisplaySafe.h"
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QConicalGradient>
@@ -69,11 +70,11 @@ void ScannerAnimationView::setRotationAngle(double degrees)
 
 int ScannerAnimationView::statusHeight() const
 {
-    int h = QFontMetrics(m_titleFont).height();
+    int h = TextLine::height(m_titleFont);
     if (m_subtitle)
-        h += kStatusGap + QFontMetrics(m_subtitleFont).height();
+        h += kStatusGap + TextLine::height(m_subtitleFont);
     if (m_path)
-        h += kStatusGap + QFontMetrics(m_pathFont).height();
+        h += kStatusGap + TextLine::height(m_pathFont);
     return h;
 }
 
@@ -120,10 +121,9 @@ void ScannerAnimationView::paintEvent(QPaintEvent*)
     // Centre: the phase symbol and, with progress, the item count and its caption.
     const QFontMetrics iconMetrics(m_iconFont);
     const QFontMetrics countMetrics(m_countFont);
-    const QFontMetrics itemsMetrics(m_itemsFont);
     int centreHeight = kIconPixels;
     if (m_hasProgress)
-        centreHeight += kCentreGap + countMetrics.height() + itemsMetrics.height();
+        centreHeight += kCentreGap + TextLine::height(m_countFont) + TextLine::height(m_itemsFont);
     qreal y = centre.y() - centreHeight / 2.0;
     const QRectF iconRect(centre.x() - kIconPixels / 2.0, y, kIconPixels, kIconPixels);
     QLinearGradient iconGradient(iconRect.topLeft(), iconRect.bottomRight());
@@ -138,29 +138,27 @@ void ScannerAnimationView::paintEvent(QPaintEvent*)
     if (m_hasProgress) {
         p.setFont(m_countFont);
         p.setPen(Theme::primary());
-        p.drawText(QRectF(inside.left(), y, inside.width(), countMetrics.height()), Qt::AlignCenter,
-                   countMetrics.elidedText(m_count, Qt::ElideRight, int(inside.width())));
-        y += countMetrics.height();
+        TextLine::draw(p, QRectF(inside.left(), y, inside.width(), TextLine::height(m_countFont)), Qt::AlignCenter,
+                       countMetrics.elidedText(m_count, Qt::ElideRight, int(inside.width())));
+        y += TextLine::height(m_countFont);
         p.setFont(m_itemsFont);
         p.setPen(Theme::secondary());
-        p.drawText(QRectF(inside.left(), y, inside.width(), itemsMetrics.height()), Qt::AlignCenter,
-                   QStringLiteral("items"));
+        TextLine::draw(p, QRectF(inside.left(), y, inside.width(), TextLine::height(m_itemsFont)), Qt::AlignCenter,
+                       QStringLiteral("items"));
     }
 
     // Status texts below the ring.
     int ty = kRing + kRingToStatus;
-    const QFontMetrics titleMetrics(m_titleFont);
     p.setFont(m_titleFont);
     p.setPen(Theme::primary());
-    p.drawText(QRect(0, ty, width(), titleMetrics.height()), Qt::AlignCenter, m_title);
-    ty += titleMetrics.height();
+    TextLine::draw(p, QRectF(0, ty, width(), TextLine::height(m_titleFont)), Qt::AlignCenter, m_title);
+    ty += TextLine::height(m_titleFont);
     if (m_subtitle) {
-        const QFontMetrics fm(m_subtitleFont);
         ty += kStatusGap;
         p.setFont(m_subtitleFont);
         p.setPen(Theme::secondary());
-        p.drawText(QRect(0, ty, width(), fm.height()), Qt::AlignCenter, *m_subtitle);
-        ty += fm.height();
+        TextLine::draw(p, QRectF(0, ty, width(), TextLine::height(m_subtitleFont)), Qt::AlignCenter, *m_subtitle);
+        ty += TextLine::height(m_subtitleFont);
     }
     if (m_path) {
         const QFontMetrics fm(m_pathFont);
@@ -168,7 +166,7 @@ void ScannerAnimationView::paintEvent(QPaintEvent*)
         const int w = std::min(kPathWidth, width());
         p.setFont(m_pathFont);
         p.setPen(Theme::tertiary());
-        p.drawText(QRect((width() - w) / 2, ty, w, fm.height()), Qt::AlignCenter | Qt::TextSingleLine,
-                   fm.elidedText(displaySafe(*m_path), Qt::ElideRight, w));
+        TextLine::draw(p, QRectF((width() - w) / 2, ty, w, TextLine::height(m_pathFont)), Qt::AlignCenter,
+                       fm.elidedText(displaySafe(*m_path), Qt::ElideRight, w));
     }
 }

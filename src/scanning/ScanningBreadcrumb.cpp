@@ -2,6 +2,7 @@
 
 #include "ui/DisplaySafe.h"
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -44,7 +45,7 @@ QSize ScanningBreadcrumb::sizeHint() const
             width += kGap + m_chevronSize + kGap;
         width += fm.horizontalAdvance(m_shown[i]);
     }
-    return {2 * kHorizontalPadding + width + 1, 2 * kVerticalPadding + std::max(fm.height(), m_chevronSize)};
+    return {2 * kHorizontalPadding + width + 1, 2 * kVerticalPadding + std::max(TextLine::height(m_font), m_chevronSize)};
 }
 
 void ScanningBreadcrumb::paintEvent(QPaintEvent*)
@@ -70,7 +71,7 @@ void ScanningBreadcrumb::paintEvent(QPaintEvent*)
         }
         const int w = fm.horizontalAdvance(m_shown[i]);
         p.setPen(primary);
-        p.drawText(QRect(x, kVerticalPadding, w + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, m_shown[i]);
+        TextLine::draw(p, QRectF(x, kVerticalPadding, w + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, m_shown[i]);
         x += w;
     }
 }

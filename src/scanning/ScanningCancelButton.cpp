@@ -1,6 +1,7 @@
 #include "scanning/ScanningCancelButton.h"
 
 #include "ui/Symbols.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,7 @@ QSize ScanningCancelButton::sizeHint() const
 {
     const QFontMetrics fm(m_font);
     return {2 * kHorizontalPadding + m_iconSize + kGap + fm.horizontalAdvance(text()) + 1,
-            2 * kVerticalPadding + std::max(fm.height(), m_iconSize)};
+            2 * kVerticalPadding + std::max(TextLine::height(m_font), m_iconSize)};
 }
 
 void ScanningCancelButton::paintEvent(QPaintEvent*)
@@ -52,6 +53,6 @@ void ScanningCancelButton::paintEvent(QPaintEvent*)
                    QStringLiteral("xmark.circle.fill"), fg);
     p.setFont(m_font);
     p.setPen(fg);
-    p.drawText(QRect(x + m_iconSize + kGap, kVerticalPadding, contentWidth, lineHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, text());
+    TextLine::draw(p, QRectF(x + m_iconSize + kGap, kVerticalPadding, contentWidth, lineHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -2,6 +2,7 @@
 
 #include "ui/DisplaySafe.h"
 #include "ui/StandardKeys.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -41,8 +42,7 @@ void ScanningPathLine::copy() const
         QApplication::clipboard()->setText(m_path);
 }
 
-// A little more than the font's height, so that underscores are never cut off.
-QSize ScanningPathLine::sizeHint() const { return {200, QFontMetrics(m_font).lineSpacing() + 2}; }
+QSize ScanningPathLine::sizeHint() const { return {200, TextLine::height(m_font)}; }
 
 QSize ScanningPathLine::minimumSizeHint() const { return {0, sizeHint().height()}; }
 
@@ -59,7 +59,7 @@ void ScanningPathLine::paintEvent(QPaintEvent*)
         p.setPen(Theme::tertiary());
     }
     p.setFont(m_font);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    TextLine::draw(p, QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 void ScanningPathLine::mousePressEvent(QMouseEvent* event)

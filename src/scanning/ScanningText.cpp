@@ -2,6 +2,7 @@
 
 #include "scanning/ScanningTilePaint.h"
 #include "ui/DisplaySafe.h"
+#include "ui/TextLine.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -22,9 +23,7 @@ void ScanningText::setText(const QString& text)
     update();
 }
 
-// A little more than the font's height, so that underscores and descenders
-// of the monospaced face are never cut off.
-int ScanningText::lineHeight() const { return QFontMetrics(m_font).lineSpacing() + 1; }
+int ScanningText::lineHeight() const { return TextLine::height(m_font); }
 
 void ScanningText::setColor(const QColor& color)
 {
@@ -55,5 +54,5 @@ void ScanningText::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setFont(shownFont());
     p.setPen(m_color.resolve());
-    p.drawText(rect(), int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, displayedText());
+    TextLine::draw(p, QRectF(rect()), m_alignment | Qt::AlignVCenter, displayedText());
 }

@@ -25,6 +25,7 @@
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -118,9 +119,69 @@ private:
     std::vector<QWidget*> m_trailing;
 };
 
+// The scanner panel: its parts 20 apart and the live figures 16 apart, or
+// both 8 apart where the panel is too short for that, so that the whole
+// panel stays in view in a short window.
+class ScannerPanel : public FilledPanel
+{
+public:
+    static constexpr int kSpacing = 20;
+    static constexpr int kFiguresSpacing = 16;
+    static constexpr int kCompactSpacing = 8;
+
+    using FilledPanel::FilledPanel;
+
+    void setFigures(QBoxLayout* figures) { m_figures = figures; }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = FilledPanel::minimumSizeHint();
+        if (layout() && !m_compact)
+            size.rheight() -= saving();
+        return size;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        FilledPanel::resizeEvent(event);
+        auto* column = static_cast<QBoxLayout*>(layout());
+        if (!column || !m_figures)
+            return;
+        int full = column->minimumSize().height();
+        if (m_compact)
+            full += saving();
+        const bool compact = event->size().height() < full;
+        if (compact == m_compact)
+            return;
+        m_compact = compact;
+        column->setSpacing(compact ? kCompactSpacing : kSpacing);
+        m_figures->setSpacing(compact ? kCompactSpacing : kFiguresSpacing);
+    }
+
+private:
+    // What closing up saves: the gaps between the shown parts of each stack.
+    int saving() const
+    {
+        return gaps(layout()) * (kSpacing - kCompactSpacing)
+               + (m_figures ? gaps(m_figures) * (kFiguresSpacing - kCompactSpacing) : 0);
+    }
+    static int gaps(const QLayout* stack)
+    {
+        int shown = 0;
+        for (int i = 0; i < stack->count(); ++i)
+            if (const QWidget* w = stack->itemAt(i)->widget(); w && !w->isHidden())
+                ++shown;
+        return std::max(0, shown - 1);
+    }
+
+    QBoxLayout* m_figures = nullptr;
+    bool m_compact = false;
+};
+
 QLabel* staticLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     Theme::style(label, style, emphasis);
     return label;
@@ -197,16 +258,18 @@ ScanningView::~ScanningView() = default;
 
 QWidget* ScanningView::buildScannerPanel()
 {
-    auto* panel = new FilledPanel([] { return controlOverWindow(0.5); }, this);
+    auto* panel = new ScannerPanel([] { return controlOverWindow(0.5); }, this);
     panel->setObjectName(QStringLiteral("scannerPanel"));
     panel->setFixedWidth(kScannerPanelWidth);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(24, 0, 24, 0);
-    layout->setSpacing(20);
+    layout->setSpacing(ScannerPanel::kSpacing);
     layout->addStretch(1);
     m_animation = new ScannerAnimationView(panel);
     layout->addWidget(m_animation, 0, Qt::AlignHCenter);
-    layout->addWidget(buildLiveStats(), 0, Qt::AlignHCenter);
+    QWidget* figures = buildLiveStats();
+    panel->setFigures(static_cast<QBoxLayout*>(figures->layout()));
+    layout->addWidget(figures, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     auto* cancel = new ScanningCancelButton(panel);
     cancel->setObjectName(QStringLiteral("cancelScanButton"));
@@ -225,7 +288,7 @@ QWidget* ScanningView::buildLiveStats()
     auto* live = new QWidget(this);
     live->setObjectName(QStringLiteral("liveStats"));
     live->setFixedWidth(kLiveStatsMaxWidth);
-    QVBoxLayout* layout = stack(live, 16);
+    QVBoxLayout* layout = stack(live, ScannerPanel::kFiguresSpacing);
 
     // Files and folders.
     auto* counters = new ScanningRoundedBox(secondaryAt(0.1), 12, live);
@@ -390,6 +453,7 @@ QWidget* ScanningView::buildLiveSections()
     waitingRow->addStretch(1);
     boxLayout->addWidget(m_waitingBox);
     m_breadcrumbScroll = new QScrollArea(box);
+    m_breadcrumbScroll->setObjectName(QStringLiteral("breadcrumbScroll"));
     m_breadcrumbScroll->setFrameShape(QFrame::NoFrame);
     m_breadcrumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_breadcrumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

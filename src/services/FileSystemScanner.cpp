@@ -2,13 +2,13 @@
 
 #include "model/Dates.h"
 #include "model/FileCategory.h"
+#include "model/FileNameCodec.h"
 #include "model/Formatting.h"
 #include "model/RootPath.h"
 #include "model/ScanError.h"
 #include "platform/TreeWalker.h"
 #include "services/InsightRules.h"
 
-#include <QFile>
 #include <QHash>
 #include <QTimeZone>
 
@@ -29,12 +29,9 @@ namespace {
 constexpr size_t kLargestKept = 100;
 constexpr size_t kLargestBuffer = 201;
 
-// Decoded in place, without a copy of the bytes first: a path deep in a tree
-// can be long.
-QString decodeName(std::string_view bytes)
-{
-    return QFile::decodeName(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
-}
+// Decoded in place, without a copy of the bytes first (a path deep in a
+// tree can be long), and without losing a byte that is not text.
+QString decodeName(std::string_view bytes) { return FileNameCodec::decode(bytes); }
 
 QString lastComponent(const QString& path)
 {
@@ -410,7 +407,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     progress.startTime = startTime;
     updateProgress(progress);
 
-    const std::string rootBytes = QFile::encodeName(rootPath).toStdString();
+    const std::string rootBytes = FileNameCodec::encode(rootPath).toStdString();
     ScanFold fold;
     for (int i = 0; i < kFileCategoryCount; ++i)
         fold.categories[size_t(i)].category = allFileCategories()[size_t(i)];

@@ -1,5 +1,6 @@
 #include "services/FolderTreeBuilder.h"
 
+#include "model/FileNameCodec.h"
 #include "model/FolderTreeError.h"
 #include "model/Formatting.h"
 #include "model/RootPath.h"
@@ -7,7 +8,6 @@
 #include "platform/DirectoryListing.h"
 #include "platform/TreeWalker.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -18,10 +18,7 @@
 
 namespace {
 
-QString decodedName(std::string_view name)
-{
-    return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
-}
+QString decodedName(std::string_view name) { return FileNameCodec::decode(name); }
 
 // A folder of the building stage whose entries are still being visited.
 struct Frame {
@@ -134,7 +131,7 @@ FolderInfo FolderTreeBuilder::build()
     options.tick = [&](const platform::TreeWalker::Progress& p) {
         publish(Phase::enumerating, 0, qint64(p.entries), countText(qint64(p.entries), qint64(p.folders)));
     };
-    const platform::WalkedTree walked = platform::TreeWalker::walk(QFile::encodeName(m_rootPath).toStdString(), options);
+    const platform::WalkedTree walked = platform::TreeWalker::walk(FileNameCodec::encode(m_rootPath).toStdString(), options);
     throwIfCancelled();
     qint64 total = 0;
     walked.forEachEntry([&](const WalkBlock& block, std::uint32_t index, std::uint32_t) {

@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "model/Error.h"
+#include "model/FileNameCodec.h"
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
 
@@ -461,11 +462,13 @@ QByteArray PersistenceService::exportCSV(const AnalysisResult& result)
 {
     QString text = QStringLiteral("Path,Name,Size (bytes),Extension,Category,Depth,Modified\n");
     for (const FileInfo& f : result.largestFiles) {
-        appendQuoted(text, f.path);
+        // A name that is not valid text goes out in the form a shell reads
+        // back to its bytes; any other as it stands.
+        appendQuoted(text, FileNameCodec::shellForm(f.path));
         text += QLatin1Char(',');
-        appendQuoted(text, f.name);
+        appendQuoted(text, FileNameCodec::shellForm(f.name));
         text += QLatin1Char(',') + QString::number(f.size) + QLatin1Char(',');
-        appendQuoted(text, f.fileExtension);
+        appendQuoted(text, FileNameCodec::shellForm(f.fileExtension));
         text += QLatin1Char(',') + rawValue(f.category) + QLatin1Char(',') + QString::number(f.depth) +
                 QLatin1Char(',') + internetDateText(f.modificationDate) + QLatin1Char('\n');
     }

@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "model/FileNameCodec.h"
 #include "model/RootPath.h"
 #include "model/ScanError.h"
 #include "services/FileSystemScanner.h"
@@ -187,7 +188,7 @@ void AppState::startScan(const QUrl& url)
     setIsScanning(true);
     setScanProgress(std::nullopt);
 
-    const QString path = normalizedRootPath(url.isLocalFile() ? url.toLocalFile() : url.path());
+    const QString path = normalizedRootPath(url.isLocalFile() ? FileNameCodec::pathOfUrl(url) : url.path());
     auto task = std::make_shared<ScanTask>(++m_scanGeneration, path, m_channel);
     setCurrentScanTask(task);
     // The task runs once control is back in the event loop.

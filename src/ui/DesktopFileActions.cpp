@@ -1,39 +1,44 @@
 #include "ui/DesktopFileActions.h"
 
+#include "model/FileNameCodec.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUuid>
 
-QUrl DesktopFileActions::fileUrl(const QString& path)
-{
-    if (!QDir::isAbsolutePath(path))
-        return {};
-    return QUrl::fromLocalFile(path);
-}
+QUrl DesktopFileActions::fileUrl(const QString& path) { return FileNameCodec::fileUrl(path); }
 
 QUrl DesktopFileActions::folderUrl(const QString& path)
 {
-    if (!QDir::isAbsolutePath(path))
+    if (!path.startsWith(QLatin1Char('/')))
         return {};
-    return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), end - 1);
+    return FileNameCodec::fileUrl(slash <= 0 ? QStringLiteral("/") : path.left(slash));
 }
 
-void DesktopFileActions::reveal(const QString& path)
+void DesktopFileActions::reveal(const QString& path, Failed failed)
 {
     const QUrl file = fileUrl(path);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        if (failed)
+            failed();
         return;
-    const QUrl folder = folderUrl(path);
+    }
+    const auto openFolder = [folder = folderUrl(path), failed] {
+        if (!QDesktopServices::openUrl(folder) && failed)
+            failed();
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folder);
+        openFolder();
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -41,23 +46,23 @@ void DesktopFileActions::reveal(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{file.toString(QUrl::FullyEncoded)} << QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [folder](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [openFolder](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<> reply = *w;
         if (reply.isError())
-            QDesktopServices::openUrl(folder);
+            openFolder();
         w->deleteLater();
     });
 }
 
-void DesktopFileActions::open(const QString& path)
+void DesktopFileActions::open(const QString& path, Failed failed)
 {
     const QUrl file = fileUrl(path);
-    if (!file.isEmpty())
-        QDesktopServices::openUrl(file);
+    if ((file.isEmpty() || !QDesktopServices::openUrl(file)) && failed)
+        failed();
 }
 
-void DesktopFileActions::copyPath(const QString& path)
+void DesktopFileActions::copyPath(const QString& text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(path);
+        clipboard->setText(text);
 }

@@ -1,5 +1,7 @@
 #include "ui/DisplaySafe.h"
 
+#include "model/FileNameCodec.h"
+
 namespace {
 
 bool needsEscape(char32_t c)
@@ -43,8 +45,15 @@ QString displaySafe(const QString& text)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
         if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out += ch;
-            out += text.at(++i);
+            const char32_t c = QChar::surrogateToUcs4(ch, text.at(i + 1));
+            if (FileNameCodec::isEscapedByte(c)) {
+                // A byte of a name that is not text.
+                out += QStringLiteral("\\x%1").arg(uint(FileNameCodec::byteOf(c)), 2, 16, QLatin1Char('0'));
+            } else {
+                out += ch;
+                out += text.at(i + 1);
+            }
+            ++i;
             continue;
         }
         if (ch.isSurrogate()) {

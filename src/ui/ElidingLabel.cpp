@@ -1,6 +1,7 @@
 #include "ui/ElidingLabel.h"
 
 #include "ui/DisplaySafe.h"
+#include "ui/TextLine.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -64,19 +65,14 @@ QSize ElidingLabel::minimumSizeHint() const
     return {width, lineHeight() + cm.top() + cm.bottom()};
 }
 
-int ElidingLabel::lineHeight() const
-{
-    // One pixel above and below the font's box, so that underscores and
-    // accents that touch its edges are not cut off by rounding.
-    return fontMetrics().height() + 2;
-}
+int ElidingLabel::lineHeight() const { return TextLine::height(font()); }
 
 void ElidingLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     // Drawn as plain text: no markup, no mnemonics, one line.
-    p.drawText(contentsRect(), int(m_alignment) | Qt::TextSingleLine, displayedText());
+    TextLine::draw(p, QRectF(contentsRect()), m_alignment, displayedText());
 }
 
 void ElidingLabel::resizeEvent(QResizeEvent* event)

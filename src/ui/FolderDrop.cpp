@@ -1,11 +1,13 @@
 #include "ui/FolderDrop.h"
 
+#include "model/FileNameCodec.h"
 #include "state/AppState.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QMimeData>
+
+#include <sys/stat.h>
 
 namespace FolderDrop {
 
@@ -62,8 +64,10 @@ std::optional<QUrl> folderToScan(const QMimeData* mime)
     const QUrl& first = urls.front();
     if (!first.isLocalFile())
         return std::nullopt;
-    const QString path = first.toLocalFile();
-    if (path.isEmpty() || !QFileInfo(path).isDir())
+    // The URL's own bytes: a folder whose name is not valid text is found too.
+    const QByteArray path = FileNameCodec::encode(FileNameCodec::pathOfUrl(first));
+    struct stat status;
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
     return first;
 }

@@ -1,4 +1,5 @@
 #include "support/ShellHarness.h"
+#include "support/FakeFileActions.h"
 
 #include "app/ContentView.h"
 #include "app/DropOverlay.h"
@@ -9,18 +10,25 @@
 #include "app/SidebarRow.h"
 #include "app/SidebarView.h"
 #include "dashboard/DashboardView.h"
+#include "dashboard/LargestFilesSection.h"
 #include "history/HistoryView.h"
+#include "model/FileNameCodec.h"
 #include "model/Formatting.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -287,6 +295,19 @@ const DropCase kWindowDrops[] = {
 INSTANTIATE_TEST_SUITE_P(Drops, ContentViewDropTest, ::testing::ValuesIn(kWindowDrops),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContentViewDropTest, AFolderWhoseNameIsNotTextIsScannedByItsOwnBytes)
+{
+    const QByteArray bytes = QFile::encodeName(harness.folder(QStringLiteral("parent"))) + "/top\xfe\x80";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0755), 0);
+    // As a file manager puts it on the clipboard: the bytes percent-encoded.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    EXPECT_TRUE(dragAndDrop(&view, &mime));
+    ASSERT_TRUE(processEventsUntil([&] { return harness.scanners.size() == 1; }));
+    ASSERT_TRUE(harness.scanners.back()->waitUntilScanning());
+    EXPECT_EQ(FileNameCodec::encode(harness.scanners.back()->scannedPath()), bytes);
+}
+
 TEST_F(ContentViewDropTest, ADropAskedToMoveIsTakenAsACopy)
 {
     // Shift proposes a move; the source must never be told its folder moved.
@@ -445,6 +466,61 @@ TEST_F(ContentViewTest, AlertShowsThePendingErrorAndClearsItOnOk)
     state().setError(AppError(AppError::Kind::loadFailed, QStringLiteral("again")));
     ASSERT_TRUE(view.errorAlert().box());
     EXPECT_TRUE(view.errorAlert().box()->isVisible());
+}
+
+TEST_F(ContentViewTest, ARevealOrOpenTheDesktopCannotCarryOutShowsTheAlertWithThePath)
+{
+    auto actions = std::make_unique<FakeFileActions>();
+    actions->failing = true;
+    view.setFileActions(std::move(actions));
+    AnalysisResult r = resultAt(QStringLiteral("/data/x"), 10);
+    FileInfo big;
+    big.path = QStringLiteral("/data/x/big.iso");
+    big.name = QStringLiteral("big.iso");
+    big.size = 7;
+    FileInfo odd;
+    odd.path = FileNameCodec::decode(std::string("/data/x/bad\xff.dat"));
+    odd.name = FileNameCodec::decode(std::string("bad\xff.dat"));
+    odd.size = 3;
+    r.largestFiles = {big, odd};
+    state().setCurrentResult(r);
+    state().setCurrentView(AppView::dashboard);
+    auto* dashboard = qobject_cast<DashboardView*>(view.detailView());
+    ASSERT_TRUE(dashboard);
+    LargestFilesSection* section = dashboard->largestFiles();
+    QTableView* table = section->table();
+    ASSERT_TRUE(processEventsUntil([&] { return section->model().displayedCount() == 2; }));
+    const auto rowCentre = [&](int row) { return table->visualRect(section->model().index(row, 0)).center(); };
+    const auto dismiss = [&] {
+        ASSERT_TRUE(view.errorAlert().box());
+        QTest::mouseClick(view.errorAlert().box()->buttons().front(), Qt::LeftButton);
+        EXPECT_FALSE(state().error());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // A double click reveals.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QMessageBox* box = view.errorAlert().box();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("Reveal in File Manager failed: no file manager could show /data/x/big.iso"));
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Check that the file still exists and that a file manager is installed."));
+    dismiss();
+
+    // The row's menu opens; a name that is not text is shown with its bytes escaped.
+    emit table->customContextMenuRequested(rowCentre(1));
+    ASSERT_TRUE(section->contextMenu());
+    QAction* open = section->contextMenu()->actions().at(3);
+    ASSERT_EQ(open->text(), QStringLiteral("Open"));
+    open->trigger();
+    section->contextMenu()->hide();
+    ASSERT_TRUE(view.errorAlert().box());
+    EXPECT_EQ(view.errorAlert().box()->text(), QStringLiteral("Open failed: no application could open /data/x/bad\\xff.dat"));
+    EXPECT_EQ(view.errorAlert().box()->informativeText(),
+              QStringLiteral("Check that the file still exists and that an application is set to open it."));
+    dismiss();
 }
 
 TEST_F(ContentViewTest, AlertDismissedWithEscapeAlsoClearsTheError)

@@ -113,6 +113,8 @@ TEST(MainWindowSize, OpensAtTheDefaultOrWithinTheAvailableArea)
         {QSize(1920, 1080), QSize(1200, 800)},
         {QSize(1366, 768), QSize(1200, 768 - frame.height())},
         {QSize(1024, 600), QSize(1024 - frame.width(), 600 - frame.height())},
+        // A screen narrower than the window's minimum and its frame: the minimum.
+        {QSize(800, 600), QSize(MainWindow::kMinimumSize.width(), 600 - frame.height())},
         {QSize(), QSize(1200, 800)},  // no screen known: the default
     };
     for (const Case& c : cases)

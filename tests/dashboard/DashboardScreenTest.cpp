@@ -9,6 +9,7 @@
 #include "dashboard/InsightsSection.h"
 #include "dashboard/SummaryCard.h"
 #include "dashboard/SummaryCardsView.h"
+#include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
 #include "ui/DateText.h"
@@ -171,6 +172,18 @@ TEST(DashboardScreen, RescanStartsAScanOfTheRootPath)
     EXPECT_EQ(f.state.currentView(), AppView::scanning);
     ASSERT_TRUE(f.state.currentScanTask());
     EXPECT_FALSE(f.state.error());
+    f.state.cancelScan();
+}
+
+TEST(DashboardScreen, RescanOfARootPathThatIsNotTextScansThatVeryFolder)
+{
+    Fixture f;
+    AnalysisResult r = sample();
+    r.rootPath = FileNameCodec::decode(std::string("/nonexistent/corvellian/top\xfe\x80"));
+    DashboardView view(f.state, r);
+    QTest::mouseClick(view.header()->rescanButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.state.currentScanTask());
+    EXPECT_EQ(f.state.currentScanTask()->path(), r.rootPath);
     f.state.cancelScan();
 }
 

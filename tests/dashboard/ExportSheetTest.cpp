@@ -1,14 +1,18 @@
 #include "dashboard/ExportSheet.h"
 
 #include "support/FakeSaveLocationPicker.h"
+#include "support/PaletteSwitch.h"
 #include "support/TestSupport.h"
 
 #include "dashboard/DashboardView.h"
+#include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
+#include "ui/AccentColor.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,9 +84,41 @@ TEST(ExportSheet, ProposedNamesAreSafe)
         {QStringLiteral("a/b\nc"), Format::json, QStringLiteral("analysis_a_b_c.json")},
         {QStringLiteral("\t\x1b"), Format::json, QStringLiteral("analysis_root.json")},
         {QStringLiteral("Caf\u00e9 & Co"), Format::csv, QStringLiteral("analysis_Caf\u00e9 & Co.csv")},
+        {FileNameCodec::decode(std::string("bad\xff\xfe \xf0\x9f\x93\x81")), Format::csv,
+         QStringLiteral("analysis_bad__ \U0001F4C1.csv")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExportSheet::proposedFileName(c.root, c.format), c.name) << c.root.toStdString();
+}
+
+TEST(ExportSheet, ThePickerShowsItsTitleAndExportIsFilledWithTheAccent)
+{
+    PaletteSwitch appearance;
+    Fixture f;
+    QLabel* title = f.sheet.formatTitle();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Format"));
+    EXPECT_TRUE(title->isVisible());
+    QWidget* picker = title->parentWidget();
+    EXPECT_EQ(picker->width(), 200);
+    // The title stands before the segments, all within the picker's width.
+    const QRect json = f.sheet.segment(Format::json)->geometry(), csv = f.sheet.segment(Format::csv)->geometry();
+    EXPECT_LT(title->geometry().right(), json.left());
+    EXPECT_LE(csv.right(), picker->width());
+    EXPECT_GE(title->width(), title->sizeHint().width());
+    EXPECT_EQ(f.sheet.segment(Format::json)->text(), QStringLiteral("JSON"));
+    EXPECT_EQ(f.sheet.exportButton()->text(), QStringLiteral("Export"));
+    EXPECT_TRUE(f.sheet.exportButton()->isDefault());
+
+    // "Export" is filled with the accent colour of the appearance in force; "Cancel" is not.
+    const auto fillOf = [](QPushButton* b) { return b->grab().toImage().pixelColor(4, b->height() / 2); };
+    QTest::mouseMove(&f.sheet, QPoint(2, 2));  // no hover shade on either button
+    for (bool dark : {false, true}) {
+        if (dark)
+            appearance.toDark();
+        EXPECT_EQ(fillOf(f.sheet.exportButton()).rgb(), accentColor().rgb()) << dark;
+        EXPECT_NE(fillOf(f.sheet.cancelButton()).rgb(), accentColor().rgb()) << dark;
+    }
 }
 
 TEST(ExportSheet, WritesEachFormatAndCloses)

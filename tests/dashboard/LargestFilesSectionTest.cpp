@@ -3,6 +3,8 @@
 #include "support/FakeFileActions.h"
 
 #include "model/Dates.h"
+#include "model/FileNameCodec.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -11,10 +13,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -231,6 +237,60 @@ TEST(LargestFilesSection, StoredNamesAreShownAsPlainSafeText)
     EXPECT_EQ(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::DisplayRole).toString(),
               QStringLiteral("<b>bold</b>\\nline"));
     EXPECT_FALSE(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::ToolTipRole).isValid());
+}
+
+TEST(LargestFilesSection, ANameThatIsNotTextIsShownEscapedAndEveryActionReachesTheRealFile)
+{
+    testsupport::ScratchDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/bad\xff\xfe" "bytes.dat";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    FileInfo f = file(FileNameCodec::decode(bytes), 5, QStringLiteral("dat"));
+    Card c({f});
+    const LargestFilesModel& m = c.section.model();
+    EXPECT_EQ(m.data(m.index(0, LargestFilesModel::nameColumn), Qt::DisplayRole).toString(),
+              QStringLiteral("bad\\xff\\xfebytes.dat"));
+
+    // The path a reveal or an open receives opens the file itself.
+    QTest::mouseClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(0));
+    QTest::mouseDClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(0));
+    ASSERT_EQ(c.actions.log().size(), 1);
+    const int opened = ::open(FileNameCodec::encode(c.actions.lastPath()).constData(), O_RDONLY);
+    EXPECT_GE(opened, 0);
+    ::close(opened);
+
+    // Copy Path puts on the clipboard the form a shell reads back to the bytes.
+    emit c.section.table()->customContextMenuRequested(c.rowCentre(0));
+    ASSERT_TRUE(c.section.contextMenu());
+    c.section.contextMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(c.actions.log().last(),
+              QStringLiteral("copy $'") + dir.path() + QStringLiteral("/bad\\xff\\xfebytes.dat'"));
+    c.section.contextMenu()->hide();
+}
+
+TEST(LargestFilesSection, ARevealOrOpenTheDesktopCannotCarryOutIsAnnouncedWithThePath)
+{
+    Card c;
+    c.actions.failing = true;
+    QSignalSpy reveals(&c.section, &LargestFilesSection::revealFailed);
+    QSignalSpy opens(&c.section, &LargestFilesSection::openFailed);
+    QTest::mouseClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
+    QTest::mouseDClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
+    emit c.section.table()->customContextMenuRequested(c.rowCentre(4));
+    ASSERT_TRUE(c.section.contextMenu());
+    c.section.contextMenu()->actions().at(3)->trigger();  // Open
+    c.section.contextMenu()->hide();
+    ASSERT_EQ(reveals.size(), 1);
+    EXPECT_EQ(reveals.at(0).at(0).toString(), QStringLiteral("/data/src/main.cpp"));
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_EQ(opens.at(0).at(0).toString(), QStringLiteral("/README"));
+
+    // A request that went through announces nothing.
+    c.actions.failing = false;
+    QTest::mouseClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
+    QTest::mouseDClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
+    EXPECT_EQ(reveals.size(), 1);
 }
 
 TEST(LargestFilesSection, AnEmptyListShowsNoRowsAndNoButton)

@@ -5,8 +5,13 @@
 #include "dashboard/DashboardView.h"
 #include "services/PersistenceService.h"
 #include "state/AppState.h"
+#include "model/Formatting.h"
+#include "support/PaletteSwitch.h"
 #include "ui/BarChart.h"
+#include "ui/Theme.h"
 
+#include <QAccessible>
+#include <QFrame>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +84,108 @@ TEST(TreeMapView, ClickSelectsTogglesAndMovesTheSelection)
     EXPECT_EQ(c.selection.selected(), FileCategory::videos);
     c.click(FileCategory::videos);
     EXPECT_FALSE(c.selection.selected());
+}
+
+TEST(TreeMapView, AClickSelectsOnReleaseOverThePressedTileOnly)
+{
+    Card c({stat(FileCategory::videos, 600), stat(FileCategory::code, 400)}, 1000);
+    QWidget* area = c.view.treemapArea();
+    // A press alone selects nothing; the release over the same tile does.
+    QTest::mousePress(area, Qt::LeftButton, {}, c.centreOf(FileCategory::code));
+    EXPECT_FALSE(c.selection.selected());
+    QTest::mouseRelease(area, Qt::LeftButton, {}, c.centreOf(FileCategory::code));
+    EXPECT_EQ(c.selection.selected(), FileCategory::code);
+
+    // Pressed on one tile, released over another or outside the tiles: nothing changes.
+    struct Drag {
+        const char* name;
+        QPoint release;
+    };
+    const QPoint outside(area->width() + 20, area->height() / 2);
+    for (const Drag& d : {Drag{"onto another tile", c.centreOf(FileCategory::videos)}, Drag{"off the treemap", outside}}) {
+        QTest::mousePress(area, Qt::LeftButton, {}, c.centreOf(FileCategory::code));
+        QTest::mouseMove(area, d.release);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, d.release);
+        EXPECT_EQ(c.selection.selected(), FileCategory::code) << d.name;
+    }
+    // A release over a tile that was not pressed (the press began between tiles) selects nothing.
+    c.selection.clear();
+    QTest::mouseRelease(area, Qt::LeftButton, {}, c.centreOf(FileCategory::videos));
+    EXPECT_FALSE(c.selection.selected());
+    // A right click selects nothing.
+    QTest::mouseClick(area, Qt::RightButton, {}, c.centreOf(FileCategory::videos));
+    EXPECT_FALSE(c.selection.selected());
+}
+
+TEST(TreeMapView, TheTilesAreAccessibleElementsInTileOrder)
+{
+    Card c({stat(FileCategory::code, 339), stat(FileCategory::videos, 500), stat(FileCategory::images, 161)}, 1000);
+    QWidget* area = c.view.treemapArea();
+    QAccessibleInterface* map = QAccessible::queryAccessibleInterface(area);
+    ASSERT_NE(map, nullptr);
+    const auto& cells = c.view.cells();
+    ASSERT_EQ(map->childCount(), 3);
+    const struct {
+        FileCategory category;
+        const char* name;
+        qint64 size;
+        const char* percent;
+    } expected[] = {{FileCategory::videos, "Videos category", 500, ", 50 percent"},
+                    {FileCategory::code, "Code category", 339, ", 33 percent"},
+                    {FileCategory::images, "Images category", 161, ", 16 percent"}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& e = expected[i];
+        QAccessibleInterface* tile = map->child(i);
+        ASSERT_NE(tile, nullptr) << i;
+        EXPECT_EQ(cells[size_t(i)].stat.category, e.category);
+        EXPECT_EQ(tile->text(QAccessible::Name), QString::fromLatin1(e.name));
+        EXPECT_EQ(tile->text(QAccessible::Value), formatByteCount(e.size) + QString::fromLatin1(e.percent));
+        const QRect local = cells[size_t(i)].rect.toAlignedRect();
+        EXPECT_EQ(tile->rect(), QRect(area->mapToGlobal(local.topLeft()), local.size())) << i;
+        // What the tile draws inside is no element of its own.
+        EXPECT_EQ(tile->childCount(), 0);
+        EXPECT_EQ(tile->parent(), map);
+        EXPECT_EQ(map->indexOfChild(tile), i);
+        EXPECT_EQ(map->child(i), tile);  // one element per tile, kept
+        EXPECT_EQ(map->childAt(tile->rect().center().x(), tile->rect().center().y()), tile);
+    }
+    EXPECT_EQ(map->child(3), nullptr);
+
+    // The elements follow the layout: a new result gives its own tiles.
+    c.view.setCategories({stat(FileCategory::audio, 10)}, 10);
+    ASSERT_EQ(map->childCount(), 1);
+    EXPECT_EQ(map->child(0)->text(QAccessible::Name), QStringLiteral("Audio category"));
+    EXPECT_TRUE(map->child(0)->text(QAccessible::Value).endsWith(QStringLiteral(", 100 percent")));
+    EXPECT_EQ(map->child(0)->rect().size(), area->size());
+}
+
+TEST(TreeMapView, TheDetailDividerTakesTheSeparatorColourOfEachAppearance)
+{
+    PaletteSwitch appearance;
+    Card c({stat(FileCategory::videos, 661), stat(FileCategory::code, 339)}, 1000);
+    c.hover(FileCategory::videos);
+    c.hover(FileCategory::code);
+    ASSERT_TRUE(c.view.isDetailShown());
+    QFrame* divider = c.view.detailDivider();
+    const auto drawn = [&] {
+        const QImage line = c.view.detailLine()->grab().toImage();
+        const QPoint at = divider->geometry().center();
+        return line.pixelColor(at);
+    };
+    const auto background = [&] {
+        const QImage line = c.view.detailLine()->grab().toImage();
+        return line.pixelColor(divider->geometry().center() + QPoint(4, 0));
+    };
+    // Dark: a faint line, a little lighter than the panel, never the bright text colour.
+    appearance.toDark();
+    EXPECT_EQ(divider->palette().color(QPalette::Window), Theme::separator());
+    EXPECT_LT(drawn().lightness(), 100);
+    EXPECT_GT(drawn().lightness(), background().lightness());
+    // Back to light, live: a faint line a little darker than the panel.
+    appearance.toLight();
+    EXPECT_EQ(divider->palette().color(QPalette::Window), Theme::separator());
+    EXPECT_GT(drawn().lightness(), 180);
+    EXPECT_LT(drawn().lightness(), background().lightness());
 }
 
 TEST(TreeMapView, NothingToShowLeavesAnEmptyAreaAtLeast300High)

@@ -218,17 +218,16 @@ TEST_F(LandingViewTest, DroppedFileIsAcceptedAndIgnored)
 
 namespace {
 
-// In a scroll area shorter than the screen with its full spacing, the main
-// block closes up so that the screen with its recent strip is shown whole
-// where it can be; with room enough it keeps its full spacing.
+// Shown shorter than the screen with its full spacing, the main block closes
+// up so that the screen with its recent strip is shown whole where it can
+// be; with room enough it keeps its full spacing.
 TEST(LandingViewRoom, ClosesUpWhereTheRoomIsShort)
 {
     ShellHarness harness;
     harness.addToHistory({resultAt(QStringLiteral("/data/a"), 10), resultAt(QStringLiteral("/data/b"), 20)});
-    QScrollArea area;
-    area.setWidgetResizable(true);
-    auto* view = new LandingView(harness.state());
-    area.setWidget(view);
+    auto owned = std::make_unique<LandingView>(harness.state());
+    LandingView* view = owned.get();
+    LandingView& area = *view;
     struct Step {
         int height;
         bool compact;
@@ -240,7 +239,9 @@ TEST(LandingViewRoom, ClosesUpWhereTheRoomIsShort)
             QCoreApplication::processEvents();
         EXPECT_EQ(view->isCompact(), s.compact) << s.height;
         if (s.compact && s.height >= 615) {
-            EXPECT_LE(view->minimumSizeHint().height(), area.viewport()->height()) << s.height;
+            EXPECT_LE(view->scrollArea()->widget()->minimumSizeHint().height(),
+                      view->scrollArea()->viewport()->height())
+                << s.height;
         }
     }
 }

@@ -17,8 +17,11 @@
 #include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -178,13 +181,25 @@ TEST_F(ScanningViewTest, FollowsTheProgressOfAScan)
     EXPECT_EQ(log->countText(), "2 entries");  // the same path again adds nothing
 }
 
-// Counts the layout passes asked for anywhere inside one widget.
+// Counts the layout passes that one step asks for anywhere inside one
+// widget: whatever was pending before is delivered first, uncounted; then
+// the step runs with the screen's own signals held back, so that only what
+// the step itself posts is delivered, and counted.
 class LayoutRequests : public QObject
 {
 public:
-    explicit LayoutRequests(QWidget& root) : m_root(root) { qApp->installEventFilter(this); }
-    ~LayoutRequests() override { qApp->removeEventFilter(this); }
-    int count = 0;
+    explicit LayoutRequests(QWidget& root) : m_root(root) {}
+
+    int countOf(const std::function<void()>& step)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_count = 0;
+        qApp->installEventFilter(this);
+        step();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        qApp->removeEventFilter(this);
+        return m_count;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -192,13 +207,14 @@ protected:
         if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w == &m_root || m_root.isAncestorOf(w))
-                ++count;
+                ++m_count;
         }
         return false;
     }
 
 private:
     QWidget& m_root;
+    int m_count = 0;
 };
 
 TEST_F(ScanningViewTest, LargeFiguresShowWhole)
@@ -213,17 +229,27 @@ TEST_F(ScanningViewTest, LargeFiguresShowWhole)
     EXPECT_EQ(text("itemsPerSecondText"), "12345678/s");
 }
 
+// A new progress of the same shape (new counts, rates and sizes) changes
+// no part's size: the screen draws it again and lays nothing out.
 TEST_F(ScanningViewTest, ANewProgressOnlyRepaints)
 {
     const QString path = QStringLiteral("/r/a/b.txt");
     feed(progress(ScanPhase::analyzing, 10, 2, path, 1'000, 500));
     feed(progress(ScanPhase::analyzing, 11, 2, path, 2'000, 500));
+    view->tick();
     LayoutRequests requests(*view);
+    // A layout asked for by a step that changes a part's size is counted:
+    // the counter sees what it is meant to see.
+    EXPECT_GT(requests.countOf([&] { part<QWidget>("scannerProgressBar")->setMinimumHeight(60); }), 0);
+    part<QWidget>("scannerProgressBar")->setMinimumHeight(0);
     for (qint64 files = 20; files < 200; files += 60) {
-        feed(progress(ScanPhase::analyzing, files, 3, path, files * 1'000, 500));
-        view->tick();
+        {
+            // The screen takes the copy in the step below, not while the copy arrives.
+            const QSignalBlocker held(state.get());
+            feed(progress(ScanPhase::analyzing, files, 3, path, files * 1'000, 500));
+        }
+        EXPECT_EQ(requests.countOf([&] { view->tick(); }), 0) << files;
     }
-    EXPECT_EQ(requests.count, 0);
     EXPECT_EQ(part<ScanCounterBox>("filesCounter")->value(), 140);
 }
 

@@ -2,7 +2,9 @@
 
 #include "model/FileCategory.h"
 #include "model/Dates.h"
+#include "model/FileNameCodec.h"
 #include "model/ScanError.h"
+#include "services/PersistenceService.h"
 #include "support/ResultComparison.h"
 #include "support/TestSupport.h"
 
@@ -33,7 +35,7 @@ namespace {
 using testsupport::expectSameResult;
 using testsupport::Identity;
 
-QString text(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString text(const std::string& bytes) { return FileNameCodec::decode(bytes); }
 
 // A tree built in a temporary folder from raw byte names.
 class TreeBuilder
@@ -309,6 +311,69 @@ TEST(FileSystemScanner, AwkwardTrees)
         expectSameResult(scanWith(tree.root(), 1), r, Identity::ignored);
         expectSameResult(scanWith(tree.root(), 7), r, Identity::ignored);
     }
+}
+
+TEST(FileSystemScanner, NamesThatAreNotTextKeepTheirBytesThroughTheResultAndItsStoredForm)
+{
+    TreeBuilder tree;
+    ASSERT_TRUE(tree.isValid());
+    // The scanned folder's own name is not text: a rescan of its stored path must find it.
+    tree.folder("top\xfe");
+    const struct {
+        std::string name;
+        qint64 size;
+    } files[] = {
+        {"top\xfe/bad\xff\xfe" "bytes.dat", 60},
+        {"top\xfe/lone\x80" "continuation", 50},
+        {"top\xfe/cut\xe2\x82", 40},
+        {"top\xfe/\xf4\x8e\xbe\x80" "looks-escaped.bin", 30},
+        {"top\xfe/dir\xe9/inner\xff.t\xfft", 20},
+        {"top\xfe/caf\xc3\xa9.txt", 10},
+    };
+    tree.folder("top\xfe/dir\xe9");
+    for (const auto& f : files) {
+        tree.file(f.name, f.size);
+        tree.mtime(f.name, 1700000000);  // whole seconds, as the stored form keeps them
+    }
+
+    const QString rootPath = text(tree.at("top\xfe"));
+    const AnalysisResult r = FileSystemScanner().scan(rootPath);
+    EXPECT_EQ(FileNameCodec::encode(r.rootPath), QByteArray::fromStdString(tree.at("top\xfe")));
+    EXPECT_EQ(FileNameCodec::encode(r.rootName), QByteArray("top\xfe"));
+    ASSERT_EQ(r.largestFiles.size(), std::size(files));
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const FileInfo& f = r.largestFiles[i];
+        const std::string expected = tree.at(files[i].name);
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(FileNameCodec::encode(f.path), QByteArray::fromStdString(expected));
+        EXPECT_EQ(FileNameCodec::encode(f.name), QByteArray::fromStdString(expected.substr(expected.rfind('/') + 1)));
+        // The path opens the very file.
+        const int fd = ::open(FileNameCodec::encode(f.path).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        EXPECT_EQ(::fstat(fd, &st), 0);
+        EXPECT_EQ(st.st_size, files[i].size);
+        ::close(fd);
+    }
+    EXPECT_EQ(FileNameCodec::encode(r.largestFiles[4].fileExtension), QByteArray("t\xfft"));
+    EXPECT_EQ(r.largestFiles[5].path, rootPath + QString::fromUtf8("/caf\xc3\xa9.txt"));
+
+    // Stored and read back, nothing changes; a valid name is stored as its UTF-8.
+    testsupport::ScratchDir history;
+    PersistenceService store(history.path());
+    store.save(r);
+    const std::vector<AnalysisResult> loaded = store.loadHistory();
+    ASSERT_EQ(loaded.size(), 1u);
+    AnalysisResult expected = r;
+    expected.scanDate = r.scanDate.addMSecs(-r.scanDate.time().msec());
+    expectSameResult(expected, loaded.front());
+    QFile stored(history.path() + QLatin1Char('/') + PersistenceService::fileName(r.id));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("\"name\": \"caf\xc3\xa9.txt\""));
+
+    // A rescan of the stored root path scans the same folder.
+    const AnalysisResult again = FileSystemScanner().scan(loaded.front().rootPath);
+    expectSameResult(r, again, Identity::ignored);
 }
 
 TEST(FileSystemScanner, FileRecordsCarryPathDepthExtensionCategoryAndDate)

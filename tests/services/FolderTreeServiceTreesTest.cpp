@@ -1,5 +1,6 @@
 // The trees the builder makes of small folders on disk, and what it publishes
 // while it makes them. The builder runs directly on the test's thread.
+#include "model/FileNameCodec.h"
 #include "model/FolderTreeError.h"
 #include "services/FolderTreeBuilder.h"
 #include "services/FolderTreeFixture.h"
@@ -125,7 +126,7 @@ TEST_F(FolderTreeTrees, SmallTrees)
         {"names in any bytes",
          {"n\xfe/f=3", "n\xff/f=4", "line\nfeed/f=5", " lead and trail /f=6", "-dash/f=7", "q\"uo,te=1"},
          "* 26/6 blue [-dash 7/1 green,  lead and trail  6/1 blue, line\nfeed 5/1 teal, "
-         "n\xef\xbf\xbd 4/1 pink, n\xef\xbf\xbd 3/1 orange]",
+         "n\xff 4/1 pink, n\xfe 3/1 orange]",
          5, 11},
         {"a FIFO and a socket count as empty files", {"a=3", "p|", "s="}, "* 3/3 blue", 0, 3},
     };
@@ -135,7 +136,8 @@ TEST_F(FolderTreeTrees, SmallTrees)
         ASSERT_TRUE(dir.isValid());
         makeTree(dir.bytes(), c.entries);
         const Build b = buildTree(dir.path());
-        EXPECT_EQ(render(b.tree), QString::fromUtf8(c.tree));
+        // The names' own bytes: a name that is not text keeps them.
+        EXPECT_EQ(FileNameCodec::encode(render(b.tree)), QByteArray(c.tree));
         EXPECT_EQ(b.folderCount, c.folders);
         EXPECT_EQ(b.processed, c.folders + 1);
         ASSERT_FALSE(b.published.empty());
@@ -149,6 +151,31 @@ TEST_F(FolderTreeTrees, SmallTrees)
         ASSERT_NE(endOfEnumeration, nullptr);
         EXPECT_EQ(endOfEnumeration->processedItems, c.items);
         EXPECT_EQ(endOfEnumeration->currentFolder, QStringLiteral("%1 items (%2 folders)").arg(c.items).arg(c.folders));
+    }
+}
+
+TEST_F(FolderTreeTrees, NamesThatAreNotTextLeadBackToTheirFolders)
+{
+    // The scanned folder's own name is not text either: the tree of a result
+    // whose root path holds such bytes builds from that path.
+    const QByteArray top = bytes(root()) + "/top\xfe";
+    ASSERT_EQ(::mkdir(top.constData(), 0755), 0);
+    makeTree(top, {"bad\xff\xfe/f=3", "bad\xff\xfe/sub\x80/g=2", "\xf4\x8e\xbe\x80/h=1", "euro\xe2\x82/i=4",
+                   "caf\xc3\xa9/j=5"});
+    const Build b = buildTree(FileNameCodec::decode(top));
+    EXPECT_EQ(FileNameCodec::encode(render(b.tree)),
+              QByteArray("* 15/5 blue [bad\xff\xfe 5/2 blue [sub\x80 2/1 blue], caf\xc3\xa9 5/1 green, "
+                         "euro\xe2\x82 4/1 teal, \xf4\x8e\xbe\x80 1/1 orange]"));
+    std::vector<const FolderInfo*> nodes{&b.tree};
+    while (!nodes.empty()) {
+        const FolderInfo* node = nodes.back();
+        nodes.pop_back();
+        const QByteArray path = FileNameCodec::encode(node->path.toString());
+        struct stat st {};
+        EXPECT_EQ(::stat(path.constData(), &st), 0) << path.constData();
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << path.constData();
+        for (const FolderInfo& child : node->childFolders)
+            nodes.push_back(&child);
     }
 }
 

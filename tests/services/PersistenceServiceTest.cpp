@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "model/Error.h"
+#include "model/FileNameCodec.h"
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
 
@@ -247,6 +248,41 @@ TEST_F(PersistenceServiceTest, NonUtf8FileNamesAreReadAndDeletedByTheirBytes)
     EXPECT_EQ(console, "Failed to load bad\xEF\xBF\xBD.json: Invalid JSON at byte 0: unexpected end of data\n");
 }
 
+TEST_F(PersistenceServiceTest, AStoredNameWithReplacementCharactersLoadsAsItDid)
+{
+    // What scans of names that were not text stored before their bytes were kept.
+    AnalysisResult r = resultAt(1);
+    r.rootPath = QStringLiteral("/d/top\uFFFD");
+    r.rootName = QStringLiteral("top\uFFFD");
+    r.largestFiles.front().path = QStringLiteral("/d/top\uFFFD/bad\uFFFD\uFFFDbytes.dat");
+    r.largestFiles.front().name = QStringLiteral("bad\uFFFD\uFFFDbytes.dat");
+    const QByteArray written = PersistenceService::makeEncoder().encode(r);
+    ASSERT_TRUE(written.contains("\"name\": \"bad\xEF\xBF\xBD\xEF\xBF\xBD" "bytes.dat\""));
+    PersistenceService store(folder());
+    writeBytes(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(r.id) + QStringLiteral(".json"), written);
+    // The same result written with escapes, as another writer may have.
+    AnalysisResult escaped = r;
+    escaped.id = QUuid::createUuid();
+    writeBytes(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(escaped.id) + QStringLiteral(".json"),
+               PersistenceService::makeEncoder().encode(escaped).replace("\xEF\xBF\xBD", "\\ufffd"));
+
+    const std::vector<AnalysisResult> loaded = store.loadHistory();
+    ASSERT_EQ(loaded.size(), 2u);
+    for (const AnalysisResult& back : loaded) {
+        EXPECT_EQ(back.rootPath, r.rootPath);
+        EXPECT_EQ(back.largestFiles, (back.id == r.id ? r : escaped).largestFiles);
+        // Its path goes to the system as the same bytes as before.
+        EXPECT_EQ(FileNameCodec::encode(back.largestFiles.front().path),
+                  QByteArray("/d/top\xEF\xBF\xBD/bad\xEF\xBF\xBD\xEF\xBF\xBD" "bytes.dat"));
+        EXPECT_EQ(FileNameCodec::shellForm(back.largestFiles.front().path), back.largestFiles.front().path);
+    }
+    // Saved again, the file is what it was.
+    store.save(loaded.front().id == r.id ? loaded.front() : loaded.back());
+    QFile file(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(r.id) + QStringLiteral(".json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), written);
+}
+
 TEST_F(PersistenceServiceTest, ValuesAtTheEdgesAreSavedSoTheyLoadAgain)
 {
     PersistenceService store(folder());
@@ -465,6 +501,14 @@ TEST(ExportCSV, QuotesPathNameAndExtensionWhenNeeded)
         {QStringLiteral("tab\tname"), QString(), "/d/tab\tname,tab\tname,1234,,Documents,2,2024-02-29T23:59:58Z"},
         {QStringLiteral("caf\u00e9 \U0001F600"), QString(),
          "/d/caf\xC3\xA9 \xF0\x9F\x98\x80,caf\xC3\xA9 \xF0\x9F\x98\x80,1234,,Documents,2,2024-02-29T23:59:58Z"},
+        // Names that are not text: the form a shell reads back to the bytes, quoted like any other value.
+        {FileNameCodec::decode(std::string("bad\xff\xfe" "bytes.dat")), QStringLiteral("dat"),
+         "$'/d/bad\\xff\\xfebytes.dat',$'bad\\xff\\xfebytes.dat',1234,dat,Documents,2,2024-02-29T23:59:58Z"},
+        {FileNameCodec::decode(std::string("a,b\x80.t\xfe")), FileNameCodec::decode(std::string("t\xfe")),
+         "\"$'/d/a,b\\x80.t\\xfe'\",\"$'a,b\\x80.t\\xfe'\",1234,$'t\\xfe',Documents,2,2024-02-29T23:59:58Z"},
+        // A replacement character stored by an earlier version is text.
+        {QStringLiteral("bad\uFFFD.dat"), QStringLiteral("dat"),
+         "/d/bad\xEF\xBF\xBD.dat,bad\xEF\xBF\xBD.dat,1234,dat,Documents,2,2024-02-29T23:59:58Z"},
     };
     for (const Case& c : cases) {
         AnalysisResult r = sampleResult(0);
@@ -506,13 +550,13 @@ TEST(ExportCSV, ANonUtf8NameReadFromDiskExports)
     const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    // The name as the file system gives it, decoded the platform's way.
+    // The name as the file system gives it, decoded without loss.
     QStringList names;
     DIR* dir = opendir(QFile::encodeName(temp.path()).constData());
     ASSERT_TRUE(dir);
     while (const dirent* e = readdir(dir)) {
         if (e->d_name[0] != '.')
-            names.push_back(QFile::decodeName(e->d_name));
+            names.push_back(FileNameCodec::decode(std::string(e->d_name)));
     }
     closedir(dir);
     ASSERT_EQ(names.size(), 1);
@@ -522,7 +566,8 @@ TEST(ExportCSV, ANonUtf8NameReadFromDiskExports)
     r.largestFiles = {f};
     const QByteArray csv = PersistenceService::exportCSV(r);
     EXPECT_TRUE(QString::fromUtf8(csv).toUtf8() == csv);  // valid UTF-8
-    EXPECT_TRUE(csv.contains(",r\xEF\xBF\xBDsum\xEF\xBF\xBD.txt,1234,")) << csv.constData();
+    EXPECT_TRUE(csv.contains("\n$'" + QFile::encodeName(temp.path()) + "/r\\xe9sum\\xe9.txt',$'r\\xe9sum\\xe9.txt',1234,"))
+        << csv.constData();
 }
 
 TEST(ExportCSV, TextThatUtf8CannotCarryFails)

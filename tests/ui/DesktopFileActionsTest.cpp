@@ -1,5 +1,7 @@
 #include "ui/DesktopFileActions.h"
 
+#include "model/FileNameCodec.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -18,6 +20,10 @@ TEST(DesktopFileActions, UrlsAreMadeFromAbsolutePathsOnly)
         {QStringLiteral("/home/a/100%#?.txt"), QStringLiteral("file:///home/a/100%25%23%3F.txt"),
          QStringLiteral("file:///home/a")},
         {QStringLiteral("/top.txt"), QStringLiteral("file:///top.txt"), QStringLiteral("file:///")},
+        // A name that is not text: its own bytes.
+        {FileNameCodec::decode(std::string("/d\xe9/bad\xff\xfe" "bytes.dat")), QStringLiteral("file:///d%E9/bad%FF%FEbytes.dat"),
+         QStringLiteral("file:///d%E9")},
+        {QStringLiteral("/home/a/dir/"), QStringLiteral("file:///home/a/dir/"), QStringLiteral("file:///home/a")},
         {QStringLiteral("relative/file.txt"), QString(), QString()},
         {QStringLiteral("file:///etc/passwd"), QString(), QString()},
         {QString(), QString(), QString()},
@@ -26,6 +32,15 @@ TEST(DesktopFileActions, UrlsAreMadeFromAbsolutePathsOnly)
         EXPECT_EQ(DesktopFileActions::fileUrl(c.path).toString(QUrl::FullyEncoded), c.file) << c.path.toStdString();
         EXPECT_EQ(DesktopFileActions::folderUrl(c.path).toString(QUrl::FullyEncoded), c.folder) << c.path.toStdString();
     }
+}
+
+TEST(DesktopFileActions, APathThatIsNotAbsoluteFailsAtOnce)
+{
+    DesktopFileActions actions;
+    int failures = 0;
+    actions.reveal(QStringLiteral("relative/file.txt"), [&] { ++failures; });
+    actions.open(QStringLiteral("relative/file.txt"), [&] { ++failures; });
+    EXPECT_EQ(failures, 2);
 }
 
 TEST(DesktopFileActions, CopyPathPutsExactlyThePathOnTheClipboard)

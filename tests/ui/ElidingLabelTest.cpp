@@ -1,3 +1,4 @@
+#include "model/FileNameCodec.h"
 #include "ui/DisplaySafe.h"
 #include "ui/ElidingLabel.h"
 
@@ -24,6 +25,10 @@ TEST(DisplaySafeTest, ControlCharactersBecomeVisibleEscapes)
         {QStringLiteral("<b>bold</b>"), QStringLiteral("<b>bold</b>")},
         {QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x93\x81"), QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x93\x81")},
         {QStringLiteral("lone") + QChar(0xD800), QStringLiteral("lone") + QChar(QChar::ReplacementCharacter)},
+        // Bytes of a name that are not text, and text that only looks like them.
+        {FileNameCodec::decode(std::string("bad\xff\xfe" "bytes.dat")), QStringLiteral("bad\\xff\\xfebytes.dat")},
+        {FileNameCodec::decode(std::string("\xf4\x8e\xbe\x80")), QStringLiteral("\\xf4\\x8e\\xbe\\x80")},
+        {QString::fromUtf8("bad\xef\xbf\xbd.dat"), QString::fromUtf8("bad\xef\xbf\xbd.dat")},
         {QString(), QString()},
     };
     for (const Case& c : cases)

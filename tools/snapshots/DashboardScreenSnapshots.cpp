@@ -188,8 +188,11 @@ std::unique_ptr<QWidget> treemap(bool dark, std::optional<FileCategory> selected
 void hoverSecondTile(QWidget& w)
 {
     auto* card = find<TreeMapView>(w);
-    if (card->cells().size() > 1)
+    if (card->cells().size() > 1) {
+        // From another tile first: the pointer may already rest where the last picture left it.
+        QTest::mouseMove(card->treemapArea(), card->cells()[0].rect.center().toPoint());
         QTest::mouseMove(card->treemapArea(), card->cells()[1].rect.center().toPoint());
+    }
 }
 
 const SnapshotRegistrar treemapPlain({QStringLiteral("dashboard-treemap.png"), {640, 520},
@@ -237,6 +240,12 @@ const SnapshotRegistrar filesSearched({QStringLiteral("dashboard-largest-files-n
                                            find<LargestFilesSection>(w)->searchField()->setText(
                                                QStringLiteral("no such file"));
                                        }});
+const SnapshotRegistrar filesNotText({QStringLiteral("dashboard-largest-files-not-text.png"), {1000, 560},
+                                      [] { return largestFiles(false); },
+                                      [](QWidget& w) {
+                                          find<LargestFilesSection>(w)->searchField()->setText(
+                                              QStringLiteral("bytes"));
+                                      }});
 const SnapshotRegistrar filesEmpty({QStringLiteral("dashboard-largest-files-empty.png"), {1000, 560},
                                     [] { return largestFiles(false, emptyResult()); }, parkPointer});
 const SnapshotRegistrar filesCollapsed({QStringLiteral("dashboard-largest-files-collapsed.png"), {1000, 200},

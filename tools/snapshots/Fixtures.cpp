@@ -2,6 +2,7 @@
 
 #include "model/Dates.h"
 #include "model/FileCategory.h"
+#include "model/FileNameCodec.h"
 
 #include <algorithm>
 
@@ -65,7 +66,8 @@ std::vector<FileInfo> largestFiles(const QDateTime& when)
         file(QStringLiteral("app/data/store.sqlite"), QStringLiteral("sqlite"), 388'000'000, 3, when.addDays(-2)),
         file(QStringLiteral("tmp/tab\there.tmp"), QStringLiteral("tmp"), 64'000'000, 2, when.addDays(-5)),
         file(QStringLiteral("Downloads/invoice\u202Efdp.exe"), QStringLiteral("exe"), 52'000'000, 2, when.addDays(-8)),
-        file(QStringLiteral("Downloads/\uFFFDbad-bytes\uFFFD.bin"), QStringLiteral("bin"), 41'000'000, 2, when.addDays(-9)),
+        file(FileNameCodec::decode(std::string("Downloads/\xff" "bad-bytes\xe9.bin")), QStringLiteral("bin"), 41'000'000, 2,
+             when.addDays(-9)),
         file(QStringLiteral("scripts/Makefile"), QString(), 38'000'000, 2, when.addDays(-30)),
         file(QStringLiteral("notes/archive."), QString(), 21'000'000, 2, distantPast()),
     };

@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 #include "app/ContentView.h"
 #include "app/ErrorAlert.h"
+#include "model/FileNameCodec.h"
 #include "app/FolderPicker.h"
 #include "help/HelpWindow.h"
 #include "services/PersistenceService.h"
@@ -128,6 +129,20 @@ void raiseAlert(QWidget& widget)
     scene.showWindowOnTop(*box);
 }
 
+// The alert of a file action the desktop could not carry out, over the dashboard.
+void raiseRevealAlert(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    scene.state().setError(
+        AppError::revealFailed(FileNameCodec::decode(std::string("/home/ada/Downloads/\xff" "bad-bytes\xe9.bin"))));
+    QMessageBox* box = scene.view().errorAlert().box();
+    if (!box)
+        return;
+    QCoreApplication::processEvents();
+    box->adjustSize();
+    scene.showWindowOnTop(*box);
+}
+
 std::unique_ptr<QWidget> helpWindow()
 {
     auto window = std::make_unique<HelpWindow>();
@@ -145,6 +160,7 @@ struct Registration {
         all.push_back({QStringLiteral("main-sidebar-current.png"), main, sidebarCurrent, {}});
         all.push_back({QStringLiteral("main-drop-overlay.png"), main, sidebarCurrent, hoverAFolder});
         all.push_back({QStringLiteral("main-alert.png"), main, landingRecent, raiseAlert});
+        all.push_back({QStringLiteral("main-alert-reveal-failed.png"), main, sidebarCurrent, raiseRevealAlert});
         all.push_back({QStringLiteral("help-window.png"), QSize(850, 650), helpWindow, {}});
     }
 } registration;

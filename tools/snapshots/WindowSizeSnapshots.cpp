@@ -149,7 +149,10 @@ struct Registration {
             {"landing", Screen::landing},     {"scanning", Screen::scanning}, {"scanning-long", Screen::scanningLong},
             {"dashboard", Screen::dashboard}, {"history", Screen::history},
         };
-        const std::pair<const char*, QSize> sizes[] = {{"1200x800", QSize(1200, 800)}, {"1000x640", QSize(1000, 640)}};
+        const std::pair<const char*, QSize> sizes[] = {{"1200x800", QSize(1200, 800)},
+                                                        {"1000x640", QSize(1000, 640)},
+                                                        {"960x640", QSize(960, 640)},
+                                                        {"800x560", QSize(800, 560)}};
         const std::pair<const char*, Look> looks[] = {
             {"light", Look::light}, {"to-dark", Look::toDark}, {"to-light", Look::toLight}};
         for (const auto& [screenName, screen] : screens) {
