@@ -119,19 +119,27 @@ private:
     std::vector<QWidget*> m_trailing;
 };
 
-// The scanner panel: its parts 20 apart and the live figures 16 apart, or
-// both 8 apart where the panel is too short for that, so that the whole
-// panel stays in view in a short window.
+// The scanner panel: its parts 20 apart and the live figures 16 apart, with
+// 20 below the button, or all of it 8 apart and 4 below the button where the
+// panel is too short for that, so that the whole panel stays in view in a
+// short window.
 class ScannerPanel : public FilledPanel
 {
 public:
     static constexpr int kSpacing = 20;
     static constexpr int kFiguresSpacing = 16;
     static constexpr int kCompactSpacing = 8;
+    static constexpr int kFoot = 20;
+    static constexpr int kCompactFoot = 4;
 
     using FilledPanel::FilledPanel;
 
     void setFigures(QBoxLayout* figures) { m_figures = figures; }
+    void setFoot(QWidget* foot)
+    {
+        m_foot = foot;
+        m_foot->setFixedHeight(m_compact ? kCompactFoot : kFoot);
+    }
 
     QSize minimumSizeHint() const override
     {
@@ -157,6 +165,8 @@ protected:
         m_compact = compact;
         column->setSpacing(compact ? kCompactSpacing : kSpacing);
         m_figures->setSpacing(compact ? kCompactSpacing : kFiguresSpacing);
+        if (m_foot)
+            m_foot->setFixedHeight(compact ? kCompactFoot : kFoot);
     }
 
 private:
@@ -164,7 +174,8 @@ private:
     int saving() const
     {
         return gaps(layout()) * (kSpacing - kCompactSpacing)
-               + (m_figures ? gaps(m_figures) * (kFiguresSpacing - kCompactSpacing) : 0);
+               + (m_figures ? gaps(m_figures) * (kFiguresSpacing - kCompactSpacing) : 0)
+               + (m_foot ? kFoot - kCompactFoot : 0);
     }
     static int gaps(const QLayout* stack)
     {
@@ -176,6 +187,7 @@ private:
     }
 
     QBoxLayout* m_figures = nullptr;
+    QWidget* m_foot = nullptr;
     bool m_compact = false;
 };
 
@@ -275,11 +287,11 @@ QWidget* ScanningView::buildScannerPanel()
     cancel->setObjectName(QStringLiteral("cancelScanButton"));
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_state.cancelScan(); });
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
-    // An empty item 20 high below the button; being an item of the stack, it
-    // keeps the stack's 20 of spacing above it (a layout spacer would not).
+    // An empty item below the button; being an item of the stack, it keeps
+    // the stack's spacing above it (a layout spacer would not).
     auto* foot = new QWidget(panel);
-    foot->setFixedHeight(20);
     layout->addWidget(foot);
+    panel->setFoot(foot);
     return panel;
 }
 
