@@ -4,6 +4,7 @@
 #include "model/Error.h"
 #include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
+#include "services/WholeFileWriter.h"
 #include "state/AppState.h"
 #include "ui/ProminentButton.h"
 #include "ui/TextLabel.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,16 +176,9 @@ bool ExportSheet::write(ExportFormat format, const QString& path)
 {
     try {
         const QByteArray data = exportData(m_result, format);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw FileSystemError(path, file.errorString());
-        if (file.write(data) != data.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw FileSystemError(path, reason);
-        }
-        if (!file.commit())
-            throw FileSystemError(path, file.errorString());
+        // A link at the chosen name is followed, as an editor saves: the
+        // file it leads to is the one replaced.
+        WholeFileWriter::write(path, data, {.links = WholeFileWriter::Links::follow});
         return true;
     } catch (const Error& e) {
         m_state.setError(AppError::exportFailed(e));

@@ -9,6 +9,7 @@
 #include "platform/TreeWalker.h"
 #include "services/InsightRules.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimeZone>
 
@@ -26,7 +27,7 @@ using platform::WalkEntry;
 
 namespace {
 
-constexpr size_t kLargestKept = 100;
+constexpr size_t kLargestKept = FileSystemScanner::largestFilesKept;
 constexpr size_t kLargestBuffer = 201;
 
 // Decoded in place, without a copy of the bytes first (a path deep in a
@@ -400,6 +401,10 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     // The cancellation flag is not cleared here: a cancel() that came before
     // the scan must not be lost.
     const QDateTime startTime = QDateTime::currentDateTimeUtc();
+    // The duration on the monotonic clock: a wall clock set back while the
+    // scan runs must not make it negative.
+    QElapsedTimer clock;
+    clock.start();
     const QString rootPath = normalizedRootPath(path);
 
     ScanProgress progress;
@@ -521,8 +526,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
     }
     result.insights = detectPatterns(result.extensionStats, result.depthDistribution, fold.totalSize);
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    result.scanDuration = double(startTime.msecsTo(now)) / 1000.0;
+    result.scanDuration = double(clock.elapsed()) / 1000.0;
     progress.phase = ScanPhase::complete;
     updateProgress(progress);
 

@@ -22,6 +22,8 @@ class FileSystemScanner : public Scanner
 public:
     // During the fold a progress is published after every this many kept entries.
     static constexpr qint64 progressUpdateInterval = 100;
+    // The largest files a result keeps, largest first.
+    static constexpr size_t largestFilesKept = 100;
 
     struct Options {
         int threads = 0;  // folder-reading threads of the walk; 0 = the walker's default

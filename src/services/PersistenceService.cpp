@@ -5,10 +5,11 @@
 #include "model/FileNameCodec.h"
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
+#include "services/StoredResultRules.h"
+#include "services/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,7 @@
 #include <new>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,17 +95,25 @@ QString tooLarge()
 }
 
 // Reads a whole regular file of the open folder, refusing one above the
-// limit before reading it. Never blocks on a FIFO or device.
+// limit before reading it. A symbolic link, device, FIFO or socket is refused
+// before it is opened, so nothing outside the folder is read and nothing
+// blocks.
 QByteArray readEntry(int dirFd, const QByteArray& name)
 {
-    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    struct stat entry {};
+    if (::fstatat(dirFd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         throw Error(systemError(errno));
+    if (!S_ISREG(entry.st_mode))
+        throw Error(S_ISDIR(entry.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0)
+        throw Error(errno == ELOOP ? QStringLiteral("Not a regular file") : systemError(errno));
     Descriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw Error(systemError(errno));
-    if (!S_ISREG(st.st_mode))
+    // Replaced between the look and the open: only what was looked at is read.
+    if (!S_ISREG(st.st_mode) || st.st_dev != entry.st_dev || st.st_ino != entry.st_ino)
         throw Error(S_ISDIR(st.st_mode) ? systemError(EISDIR) : QStringLiteral("Not a regular file"));
     if (st.st_size > PersistenceService::maxHistoryFileSize)
         throw Error(tooLarge());
@@ -127,9 +137,40 @@ QByteArray readEntry(int dirFd, const QByteArray& name)
     return data;
 }
 
+// True for the name of a temporary file that a save of a history file left
+// behind when it was stopped: "scan_<UUID>.json" and the writer's suffix.
+bool isLeftoverName(const QByteArray& name)
+{
+    constexpr qsizetype kFileName = 5 + 36 + 5;  // "scan_" + UUID + ".json"
+    if (name.size() != kFileName + WholeFileWriter::kTemporarySuffixLength || !name.startsWith("scan_"))
+        return false;
+    const QByteArray file = name.left(kFileName);
+    const std::optional<QUuid> id = ResultJson::parseUuid(QString::fromLatin1(file.mid(5, 36)));
+    return id && QFile::encodeName(PersistenceService::fileName(*id)) == file &&
+           WholeFileWriter::isTemporarySuffix(QByteArrayView(name).sliced(kFileName));
+}
+
+// Removes the leftovers of stopped saves that are older than a minute (a
+// younger one may belong to a save running now, in another instance). Only
+// regular files are removed; whatever fails is left for the next start.
+void removeLeftovers(int dirFd, const std::vector<QByteArray>& names)
+{
+    constexpr time_t kAge = 60;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now.tv_sec - st.st_mtim.tv_sec > kAge)
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+}
+
 // The names of the folder's entries that are history files: not hidden, and
-// ending in ".json" (case-sensitive), in bytewise order.
-std::vector<QByteArray> historyEntries(int dirFd, const QString& folder)
+// ending in ".json" (case-sensitive), in bytewise order; and in `leftovers`
+// the names of temporary files that stopped saves left.
+std::vector<QByteArray> historyEntries(int dirFd, const QString& folder, std::vector<QByteArray>& leftovers)
 {
     const int listFd = ::dup(dirFd);
     if (listFd < 0)
@@ -147,6 +188,8 @@ std::vector<QByteArray> historyEntries(int dirFd, const QString& folder)
         if (!entry)
             break;
         const QByteArray name(entry->d_name);
+        if (isLeftoverName(name))
+            leftovers.push_back(name);
         if (name.startsWith('.') || !name.endsWith(".json"))
             continue;
         names.push_back(name);
@@ -328,17 +371,9 @@ void PersistenceService::save(const AnalysisResult& result)
     // A file the load would refuse is not written at all.
     if (data.size() > maxHistoryFileSize)
         throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, tooLarge()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // Private to the user, whatever the umask or an older file's mode.
-    if (::fchmod(file.handle(), 0600) != 0) {
-        const QString reason = systemError(errno);
-        file.cancelWriting();
-        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    }
-    if (file.write(data) != data.size() || !file.commit())
-        throw FileSystemError(path, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Private to the user (a result names the largest files of a scan), and
+    // never through a link planted at the name: the link itself is replaced.
+    WholeFileWriter::write(path, data, {.links = WholeFileWriter::Links::replace, .mode = 0600});
     const QByteArray bytes = QFile::encodeName(name);
     std::lock_guard lock(m_filesMutex);
     std::vector<QByteArray>& files = m_files[result.id];
@@ -367,7 +402,9 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
         const QByteArray line = (QStringLiteral("Failed to load ") + printable(name) + QStringLiteral(": ") + reason).toUtf8();
         std::fprintf(stderr, "%s\n", line.constData());
     };
-    const std::vector<QByteArray> names = historyEntries(fd, m_storageURL);
+    std::vector<QByteArray> leftovers;
+    const std::vector<QByteArray> names = historyEntries(fd, m_storageURL, leftovers);
+    removeLeftovers(fd, leftovers);
     // The files are read and parsed on worker threads; their outcomes are
     // taken below in the listed order, so the history and the console lines
     // are the same as from one file after the other. Whatever goes wrong
@@ -376,7 +413,9 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
     std::vector<std::exception_ptr> failures(names.size());
     forEachInParallel(names.size(), [&](size_t i) {
         try {
-            parsed[i] = ResultJson::decodeResult(readEntry(fd, names[i]));
+            AnalysisResult result = ResultJson::decodeResult(readEntry(fd, names[i]));
+            StoredResultRules::check(result);
+            parsed[i] = std::move(result);
         } catch (...) {
             failures[i] = std::current_exception();
         }

@@ -51,10 +51,18 @@ public:
     // Why the folder could not be created, if it could not.
     const std::optional<QString>& directoryError() const { return m_directoryError; }
 
-    // Writes the result's file atomically. Throws PersistenceError or FileSystemError.
+    // Writes the result's file whole or not at all (WholeFileWriter), as a
+    // regular file of the folder: a link at its name is replaced, never
+    // written through. Throws PersistenceError or FileSystemError, whose
+    // description gives the system's reason ("No space left on device").
     void save(const AnalysisResult& result);
     // Every readable stored result, newest first; one line on stderr per file
-    // that cannot be read. Throws PersistenceError or FileSystemError.
+    // that cannot be read. Only regular files are read: a link, device or
+    // FIFO with a result's name is skipped before it is opened. A result that
+    // breaks StoredResultRules (negative values, too many largest files) is
+    // skipped the same way. Temporary files of saves that were stopped
+    // ("scan_<UUID>.json.XXXXXX") older than a minute are removed first.
+    // Throws PersistenceError or FileSystemError.
     std::vector<AnalysisResult> loadHistory();
     // Removes the file(s) the result came from or was saved to; a missing file is no failure.
     void remove(const AnalysisResult& result);

@@ -4,6 +4,7 @@
 #include "support/PaletteSwitch.h"
 #include "support/TestSupport.h"
 
+#include "app/ErrorAlert.h"
 #include "dashboard/DashboardView.h"
 #include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
@@ -11,6 +12,8 @@
 #include "ui/AccentColor.h"
 
 #include <QAction>
+#include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -197,6 +200,94 @@ TEST(ExportSheet, AFailedWriteKeepsTheOldFileAndReportsTheError)
     ASSERT_TRUE(f.state.error());
     EXPECT_EQ(f.state.error()->kind(), AppError::Kind::exportFailed);
     EXPECT_TRUE(f.sheet.isVisible());
+}
+
+// A result whose JSON export takes at least `bytes` bytes.
+AnalysisResult resultOfSize(qint64 bytes)
+{
+    AnalysisResult r = sample();
+    while (ExportSheet::exportData(r, Format::json).size() < bytes) {
+        FileInfo f = r.largestFiles.front();
+        f.id = QUuid::createUuid();
+        f.path = QStringLiteral("/nonexistent/Projects/%1/%2.txt").arg(QString(60, QLatin1Char('p'))).arg(r.largestFiles.size());
+        r.largestFiles.push_back(f);
+    }
+    return r;
+}
+
+// Exports `result` through the sheet of a window with its error alert, as
+// the user does (Export, then a location), to `target`; says what the user
+// then sees and what the file holds.
+QByteArray exportThroughTheSheet(AppState& state, const AnalysisResult& result, const QString& target,
+                                 const QByteArray& old)
+{
+    QWidget window;
+    window.resize(800, 560);
+    ErrorAlert alert(state, &window);
+    FakeSaveLocationPicker picker;
+    auto* sheet = new ExportSheet(state, result, picker, &window);
+    window.show();
+    sheet->show();
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    picker.answer(target);
+    QByteArray seen = sheet->isVisible() ? "sheet open" : "sheet closed";
+    if (QMessageBox* box = alert.box())
+        seen += "|" + box->windowTitle().toUtf8() + "|" + box->text().toUtf8() + "|" + box->informativeText().toUtf8();
+    else
+        seen += "|no alert";
+    const QByteArray now = contents(target);
+    seen += now == old ? "|old file whole" : "|file of " + QByteArray::number(now.size()) + " bytes";
+    seen += "|" + QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::NoDotAndDotDot).join(QLatin1Char(',')).toUtf8();
+    return seen;
+}
+
+TEST(ExportSheet, AFullDiskKeepsTheOldFileAndTheAlertSaysWhy)
+{
+    Fixture f;
+    const QString disk = f.path(QStringLiteral("disk"));
+    QDir().mkdir(disk);
+    const QString target = disk + QStringLiteral("/report.json");
+    const QByteArray old(4096, 'o');
+    const AnalysisResult big = resultOfSize(13000);
+    QString skipped;
+    const QByteArray seen = testsupport::runOnSmallDisk(disk, 64 * 1024, [&] {
+        QFile file(target);
+        file.open(QIODevice::WriteOnly);
+        file.write(old);
+        file.close();
+        testsupport::fillDisk(disk, 8192);
+        return exportThroughTheSheet(f.state, big, target, old);
+    }, &skipped);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "no small disk to fill: " << skipped.toStdString();
+    EXPECT_EQ(seen.toStdString(),
+              "sheet open|Error|Export failed: Cannot write " + target.toStdString() +
+                  ": No space left on device|Check if you have write permission to the selected location."
+                  "|old file whole|filler,report.json");
+}
+
+// The same without a mount namespace: a file-size limit on the process makes
+// the write fail where the disk would.
+TEST(ExportSheet, AWriteTheSystemRefusesKeepsTheOldFileAndTheAlertSaysWhy)
+{
+    Fixture f;
+    const QString target = f.path(QStringLiteral("report.json"));
+    const QByteArray old(4096, 'o');
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const AnalysisResult big = resultOfSize(13000);
+    const QByteArray seen =
+        testsupport::runWithFileSizeLimit(8192, [&] { return exportThroughTheSheet(f.state, big, target, old); });
+    EXPECT_EQ(seen.toStdString(), "sheet open|Error|Export failed: Cannot write " + target.toStdString() +
+                                      ": File too large|Check if you have write permission to the selected location."
+                                      "|old file whole|report.json");
+    // With the limit gone the same export goes through and closes the sheet.
+    EXPECT_EQ(exportThroughTheSheet(f.state, big, target, old).toStdString(),
+              "sheet closed|no alert|file of " + std::to_string(ExportSheet::exportData(big, Format::json).size()) +
+                  " bytes|report.json");
 }
 
 TEST(ExportSheet, TheDashboardOpensAFreshSheetWithJsonEachTime)

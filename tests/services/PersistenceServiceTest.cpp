@@ -35,7 +35,7 @@ namespace {
 
 AnalysisResult resultAt(int day)
 {
-    AnalysisResult r = sampleResult(2);
+    AnalysisResult r = testsupport::storableResult(2);
     r.scanDate = QDateTime(QDate(2025, 1, day), QTime(12, 0, 0), QTimeZone::utc());
     return r;
 }
@@ -291,7 +291,7 @@ TEST_F(PersistenceServiceTest, ValuesAtTheEdgesAreSavedSoTheyLoadAgain)
     r.largestFiles[1].modificationDate = QDateTime();
     r.scanDuration = 1e300;
     r.totalSize = std::numeric_limits<qint64>::max();
-    r.fileCount = -5;
+    r.fileCount = std::numeric_limits<qint64>::max();
     store.save(r);
     const std::vector<AnalysisResult> loaded = store.loadHistory();
     ASSERT_EQ(loaded.size(), 1u);

@@ -8,6 +8,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <limits>
 
 namespace testsupport {
@@ -80,6 +81,21 @@ inline AnalysisResult sampleResult(int largestFiles = 5)
             p.paths = {QStringLiteral("/a"), QStringLiteral("/b")};
         r.insights.push_back(p);
     }
+    return r;
+}
+
+// The sample as a scan could have made it: the negative values at the 64-bit
+// limit (which the JSON form carries, but the history store refuses) set to
+// zero, the largest kept.
+inline AnalysisResult storableResult(int largestFiles = 5)
+{
+    AnalysisResult r = sampleResult(largestFiles);
+    for (FileInfo& f : r.largestFiles)
+        f.size = std::max<qint64>(f.size, 0);
+    for (auto& [depth, stats] : r.depthDistribution)
+        stats.fileCount = std::max<qint64>(stats.fileCount, 0);
+    for (PatternInsight& p : r.insights)
+        p.affectedCount = std::max<qint64>(p.affectedCount, 0);
     return r;
 }
 

@@ -10,8 +10,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +46,89 @@ void chownTree(const QByteArray& path, unsigned uid, unsigned gid)
 
 unsigned unprivilegedUid() { return geteuid() == 0 ? kNobody : geteuid(); }
 unsigned unprivilegedGid() { return geteuid() == 0 ? kNobody : getegid(); }
+
+QByteArray runInChild(const std::function<QByteArray()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const QByteArray out = body();
+        qsizetype done = 0;
+        while (done < out.size()) {
+            const ssize_t n = write(fds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray result;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        result.append(buf, n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return result;
+}
+
+QByteArray runOnSmallDisk(const QString& mountPoint, qint64 bytes, const std::function<QByteArray()>& body,
+                          QString* skipped)
+{
+    static const QByteArray kSkip = "skip:";
+    const QByteArray out = runInChild([&]() -> QByteArray {
+        if (unshare(CLONE_NEWNS) != 0)
+            return kSkip + "no private mount namespace: " + strerror(errno);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return kSkip + "cannot make the mounts private: " + strerror(errno);
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        if (mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                  options.constData()) != 0)
+            return kSkip + "cannot mount a tmpfs: " + strerror(errno);
+        return "ran:" + body();
+    });
+    if (out.startsWith(kSkip)) {
+        if (skipped)
+            *skipped = QString::fromLocal8Bit(out.mid(kSkip.size()));
+        return {};
+    }
+    if (skipped)
+        skipped->clear();
+    return out.mid(4);
+}
+
+void fillDisk(const QString& folder, qint64 leaveFree)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct statvfs vfs {};
+    if (statvfs(path.constData(), &vfs) != 0)
+        return;
+    const qint64 free = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+    if (free > leaveFree)
+        writeFile(folder + QStringLiteral("/filler"), free - leaveFree);
+}
+
+QByteArray runWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>& body)
+{
+    return runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        const rlimit cap{rlim_t(limit), rlim_t(limit)};
+        if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+            return QByteArray("no file size limit: ") + strerror(errno);
+        return body();
+    });
+}
 
 QByteArray runUnprivileged(const std::function<QByteArray()>& body, int* exitStatus)
 {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -23,6 +24,27 @@ unsigned unprivilegedGid();
 // to every folder above it), so that a test can then take away exactly the
 // permissions it means to.
 void handToUnprivileged(const QString& path);
+
+// Runs `body` in a forked child (keeping the caller's privileges) and hands
+// back what it returns.
+QByteArray runInChild(const std::function<QByteArray()>& body);
+
+// Runs `body` in a forked child that has a private mount namespace with a
+// fresh tmpfs of `bytes` mounted on the folder `mountPoint`: a small disk
+// that fills for real and vanishes with the child. Where a mount namespace
+// or the mount is not permitted (not root, a sandbox), nothing runs and
+// `skipped` says why.
+QByteArray runOnSmallDisk(const QString& mountPoint, qint64 bytes, const std::function<QByteArray()>& body,
+                          QString* skipped);
+
+// Fills the file system holding `folder` with the file `folder`/filler until
+// `leaveFree` bytes (a multiple of the page size) are left free.
+void fillDisk(const QString& folder, qint64 leaveFree);
+
+// Runs `body` in a forked child whose files may grow to `limit` bytes at most
+// (RLIMIT_FSIZE): a write beyond that fails with EFBIG ("File too large").
+// Any machine allows it, without privileges.
+QByteArray runWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>& body);
 
 // Everything `body` writes to the standard error stream while it runs.
 QByteArray captureStderr(const std::function<void()>& body);

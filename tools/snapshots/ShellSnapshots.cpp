@@ -143,6 +143,22 @@ void raiseRevealAlert(QWidget& widget)
     scene.showWindowOnTop(*box);
 }
 
+// The alert of a save that did not fit on the disk, over the dashboard.
+void raiseSaveAlert(QWidget& widget)
+{
+    auto& scene = static_cast<MainScene&>(widget);
+    scene.state().setError(AppError(
+        AppError::Kind::saveFailed,
+        QStringLiteral("Cannot write /home/ada/.local/share/Corvellianspur/scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json: "
+                       "No space left on device")));
+    QMessageBox* box = scene.view().errorAlert().box();
+    if (!box)
+        return;
+    QCoreApplication::processEvents();
+    box->adjustSize();
+    scene.showWindowOnTop(*box);
+}
+
 std::unique_ptr<QWidget> helpWindow()
 {
     auto window = std::make_unique<HelpWindow>();
@@ -161,6 +177,7 @@ struct Registration {
         all.push_back({QStringLiteral("main-drop-overlay.png"), main, sidebarCurrent, hoverAFolder});
         all.push_back({QStringLiteral("main-alert.png"), main, landingRecent, raiseAlert});
         all.push_back({QStringLiteral("main-alert-reveal-failed.png"), main, sidebarCurrent, raiseRevealAlert});
+        all.push_back({QStringLiteral("main-alert-save-failed.png"), main, sidebarCurrent, raiseSaveAlert});
         all.push_back({QStringLiteral("help-window.png"), QSize(850, 650), helpWindow, {}});
     }
 } registration;
