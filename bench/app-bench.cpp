@@ -2,7 +2,8 @@
 // Drives the real application state with the real scanner and history store
 // and the main window offscreen: the time from startScan until the dashboard
 // has been painted, and the longest stall of the GUI event loop (how late a
-// 5 ms timer fired) during the scan, the save and the dashboard's first frames.
+// 5 ms timer fired) during the scan, the save (on its worker) and the
+// dashboard's first frames.
 #include "app/FolderPicker.h"
 #include "app/MainWindow.h"
 #include "dashboard/DashboardView.h"
@@ -151,8 +152,11 @@ int main(int argc, char** argv)
     app.installEventFilter(&watch);
 
     double secondsToDashboard = -1;
+    qint64 saveEndedAt = -1;  // when the history (or the failed save's alert) came
     bool failed = false;
     QObject::connect(&state, &AppState::errorChanged, [&] {
+        if (state.error() && state.error()->kind() == AppError::Kind::saveFailed && saveEndedAt < 0)
+            saveEndedAt = clock.elapsed();
         if (state.error() && state.error()->kind() == AppError::Kind::scanFailed) {
             std::fprintf(stderr, "app-bench: %s\n", qPrintable(state.error()->errorDescription()));
             failed = true;
@@ -164,6 +168,10 @@ int main(int argc, char** argv)
             resultAt = clock.elapsed();
     });
     qint64 dashboardShownAt = -1;
+    QObject::connect(&state, &AppState::scanHistoryChanged, [&] {
+        if (saveEndedAt < 0)
+            saveEndedAt = clock.elapsed();
+    });
     QObject::connect(&state, &AppState::currentViewChanged, [&] {
         if (state.currentView() == AppView::dashboard && dashboardShownAt < 0)
             dashboardShownAt = clock.elapsed();
@@ -181,7 +189,7 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // A little longer on the dashboard, for the frames after the first.
     const qint64 settleUntil = clock.elapsed() + 500;
-    while (clock.elapsed() < settleUntil)
+    while (clock.elapsed() < settleUntil || state.isSaving())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     probe.stop();
 
@@ -206,7 +214,8 @@ int main(int argc, char** argv)
     std::printf("stall-ms-scanning  %lld\n", (long long)scanStallMs);
     std::printf("stall-ms-dashboard %lld\n", (long long)dashboardStallMs);
     std::printf("longest-stall-began-ms-before-result %lld\n", (long long)(resultAt - longestStallAt));
-    std::printf("save-ms %lld\n", (long long)(dashboardShownAt - resultAt));
+    std::printf("result-to-dashboard-ms %lld\n", (long long)(dashboardShownAt - resultAt));
+    std::printf("save-ms %lld\n", (long long)(saveEndedAt - resultAt));
     std::printf("seconds-to-dashboard %.3f longest-stall-ms %lld\n", secondsToDashboard, (long long)longestStallMs);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/FolderPicker.h"
 #include "help/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "services/Job.h"
 #include "ui/StandardKeys.h"
 
 #include <QAction>
@@ -23,6 +24,10 @@ CorvellianspurApp::CorvellianspurApp(Options options)
 
 CorvellianspurApp::~CorvellianspurApp()
 {
+    // The screens' folder-tree builds and the state's scan and save all wait
+    // for their workers until one deadline; a worker stuck in the file system
+    // past it is abandoned to the process's exit.
+    const Job::ShutdownScope shutdown;
     delete m_helpWindow.data();
     m_mainWindow.reset();
     m_appState.reset();

@@ -17,7 +17,8 @@ class QAction;
 // demand, and the menu commands "New Scan..." (Ctrl+N), "View History"
 // (Ctrl+Shift+H), "Close Window" (Ctrl+W) and "Corvellian Spur Help" (Ctrl+?,
 // F1), which work from either window. Destroying it closes the windows first
-// and then the state, which stops a running scan and waits for it.
+// and then the state, which stops a running scan and lets a running save
+// finish; the whole shutdown waits for workers Job::kStopWait at most.
 class CorvellianspurApp : public QObject
 {
     Q_OBJECT

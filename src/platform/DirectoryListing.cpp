@@ -27,6 +27,7 @@ struct LinuxDirent64 {
 };
 
 std::atomic<bool> g_statxMissing{false};
+std::atomic<DirectoryListing::EntryReader> g_entryReader{&DirectoryListing::readEntries};
 
 EntryKind kindFromMode(unsigned mode)
 {
@@ -93,6 +94,16 @@ bool DirectoryListing::examine(int dirFd, const char* name, ListedEntry& entry)
     return true;
 }
 
+long DirectoryListing::readEntries(int dirFd, char* buffer, size_t size)
+{
+    return syscall(SYS_getdents64, dirFd, buffer, size);
+}
+
+void DirectoryListing::setEntryReader(EntryReader reader)
+{
+    g_entryReader.store(reader ? reader : &DirectoryListing::readEntries);
+}
+
 int DirectoryListing::read(int dirFd, Options options)
 {
     m_entries.clear();
@@ -111,7 +122,7 @@ int DirectoryListing::read(int dirFd, Options options)
             error = ECANCELED;
             break;
         }
-        const long n = syscall(SYS_getdents64, dirFd, m_buffer.data(), m_buffer.size());
+        const long n = g_entryReader.load(std::memory_order_relaxed)(dirFd, m_buffer.data(), m_buffer.size());
         if (n == 0)
             break;
         if (n < 0) {

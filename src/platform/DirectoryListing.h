@@ -88,6 +88,16 @@ public:
     // when that fails.
     static bool examine(int dirFd, const char* name, ListedEntry& entry);
 
+    // How every listing reads an open folder's next entries into a buffer,
+    // as getdents64 does: the bytes read, 0 at the end, -1 with errno set.
+    using EntryReader = long (*)(int dirFd, char* buffer, size_t size);
+    // Replaces the reader of every listing in the process; null restores
+    // readEntries. For tests of a folder whose reading blocks, as on a
+    // mount whose server stopped answering.
+    static void setEntryReader(EntryReader reader);
+    // The system's reader: getdents64.
+    static long readEntries(int dirFd, char* buffer, size_t size);
+
 private:
     std::vector<ListedEntry> m_entries;
     std::vector<ListedEntry> m_scratch;

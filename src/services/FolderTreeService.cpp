@@ -22,11 +22,15 @@ FolderTreeService::FolderTreeService(QObject* parent)
 
 FolderTreeService::~FolderTreeService()
 {
+    // Close the way back, stop every build and wait for the workers until one
+    // deadline; a build stuck in the file system past it is abandoned (its
+    // worker owns all it uses, and nothing it posts reaches this object).
     m_channel->close();
     for (const auto& build : m_builds)
         build->job->cancel();
+    const Job::Clock::time_point deadline = Job::stopDeadline();
     for (const auto& build : m_builds)
-        build->job->join();
+        build->job->joinUntil(deadline);
 }
 
 void FolderTreeService::setCancelled(bool cancelled)

@@ -21,8 +21,10 @@
 // Each build is a Job, with its own cancellation token and generation.
 // Starting a build supersedes the running one: from then on the old build
 // publishes nothing and its completion is never called. Destroying the
-// service cancels every build and waits for its worker; workers reach the
-// service only through the jobs' channel, which the destructor closes first.
+// service cancels every build and waits for its worker until
+// Job::stopDeadline(), abandoning one stuck in the file system; workers reach
+// the service only through the jobs' channel, which the destructor closes
+// first.
 class FolderTreeService : public QObject
 {
     Q_OBJECT
@@ -44,7 +46,7 @@ public:
     using StageHook = std::function<void(FolderTreeProgress::Phase, const std::atomic<bool>& cancelled)>;
 
     explicit FolderTreeService(QObject* parent = nullptr);
-    // Cancels every running build and waits for its worker.
+    // Cancels every running build and waits for its worker (see above).
     ~FolderTreeService() override;
 
     const std::optional<FolderTreeProgress>& progress() const { return m_progress; }

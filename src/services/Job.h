@@ -3,6 +3,8 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,12 +17,20 @@ class QObject;
 // number, and its worker reaches the GUI thread only through a Channel.
 //
 // The worker never holds its owner: it holds the token and the channel, both
-// shared. An owner of jobs closes its channel first, then cancels its jobs,
-// then joins them; from the close on nothing the workers post reaches it.
-// Destroying a job cancels it and joins its worker.
+// shared, and whatever its work captured (by value or shared ownership). An
+// owner of jobs closes its channel first, then cancels its jobs, then waits
+// for them until one deadline (stopDeadline()); from the close on nothing
+// the workers post reaches it. A worker still running at the deadline (stuck
+// in a file-system call on a mount that stopped answering) is abandoned: its
+// thread is left to run on, or to the process's exit, on what it owns.
+// Destroying a job cancels it and waits for its worker the same way.
 class Job
 {
 public:
+    using Clock = std::chrono::steady_clock;
+    // The longest an owner's destruction waits for its jobs.
+    static constexpr std::chrono::milliseconds kStopWait{2000};
+
     // The way from workers to one receiver object, in the receiver's thread.
     // Made with std::make_shared; closed by the receiver's owner, on the
     // receiver's thread, before the receiver dies.
@@ -73,10 +83,25 @@ public:
         std::shared_ptr<Channel> m_channel;
     };
 
-    // Runs on the worker; hands its outcome back with Context::post. Must not throw.
+    // Runs on the worker; hands its outcome back with Context::post. Must not
+    // throw. Whatever it captures is destroyed on the worker, before the job
+    // counts as done.
     using Work = std::function<void(const Context&)>;
 
+    // While one exists (the application's shutdown), every owner destroyed
+    // waits for its jobs until one common deadline, so that the whole
+    // shutdown waits kStopWait at most, however many owners it destroys.
+    class ShutdownScope
+    {
+    public:
+        ShutdownScope();
+        ~ShutdownScope();
+        ShutdownScope(const ShutdownScope&) = delete;
+        ShutdownScope& operator=(const ShutdownScope&) = delete;
+    };
+
     Job(quint64 generation, std::shared_ptr<Channel> channel);
+    // Cancels the job and waits for its worker until stopDeadline().
     ~Job();
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
@@ -91,17 +116,31 @@ public:
     // Runs `work` on a new worker thread. Once per job.
     void start(Work work);
     bool hasStarted() const { return m_started; }
-    // True once the work has returned (all it posts is posted); a join then
-    // waits only for the thread to end.
-    bool isDone() const { return m_done->load(); }
+    // True once the work has returned (all it posts is posted) and its
+    // captures are gone; a join then waits only for the thread to end.
+    bool isDone() const;
     // Waits for the worker to end.
     void join();
+    // Waits for the worker until `deadline`: true when it has ended (and is
+    // joined), false when it was still running and has been abandoned.
+    bool joinUntil(Clock::time_point deadline);
+    bool isAbandoned() const { return m_abandoned; }
+
+    // The deadline for an owner destroyed now: kStopWait from now, or the
+    // shutdown's own deadline when that comes first.
+    static Clock::time_point stopDeadline();
+    // Abandoned workers whose work has not returned yet (the process may
+    // still hold threads stuck in the file system).
+    static int abandonedRunning();
 
 private:
+    struct Worker;
+
     const quint64 m_generation;
     const std::shared_ptr<Channel> m_channel;
     const std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    const std::shared_ptr<std::atomic<bool>> m_done = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<Worker> m_state;
     bool m_started = false;
+    bool m_abandoned = false;
     std::thread m_worker;
 };

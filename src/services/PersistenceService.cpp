@@ -15,6 +15,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -373,8 +374,9 @@ void PersistenceService::save(const AnalysisResult& result)
     // Private to the user (a result names the largest files of a scan), and
     // never through a link planted at the name: the link itself is replaced.
     WholeFileWriter::write(path, data, {.links = WholeFileWriter::Links::replace, .mode = 0600});
-    std::vector<QByteArray>& files = m_files[result.id];
     const QByteArray bytes = QFile::encodeName(name);
+    std::lock_guard lock(m_filesMutex);
+    std::vector<QByteArray>& files = m_files[result.id];
     if (std::find(files.begin(), files.end(), bytes) == files.end())
         files.push_back(bytes);
 }
@@ -386,6 +388,7 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
+            std::lock_guard lock(m_filesMutex);
             m_files.clear();
             return {};
         }
@@ -434,7 +437,10 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
             report(name, QString::fromLocal8Bit(e.what()));
         }
     }
-    m_files = std::move(files);
+    {
+        std::lock_guard lock(m_filesMutex);
+        m_files = std::move(files);
+    }
     std::stable_sort(results.begin(), results.end(),
                      [](const AnalysisResult& a, const AnalysisResult& b) { return a.scanDate > b.scanDate; });
     return results;
@@ -447,16 +453,20 @@ void PersistenceService::remove(const AnalysisResult& result)
     // never saw, its standard file name. The id is a parsed UUID, so the name
     // can only ever be a plain file name inside the folder.
     std::vector<QByteArray> names;
-    const auto known = m_files.find(result.id);
-    if (known != m_files.end())
-        names = known->second;
-    else
+    {
+        std::lock_guard lock(m_filesMutex);
+        const auto known = m_files.find(result.id);
+        if (known != m_files.end())
+            names = known->second;
+    }
+    if (names.empty())
         names.push_back(QFile::encodeName(fileName(result.id)));
 
     const QByteArray folder = QFile::encodeName(m_storageURL);
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
+            std::lock_guard lock(m_filesMutex);
             m_files.erase(result.id);
             return;
         }
@@ -474,10 +484,13 @@ void PersistenceService::remove(const AnalysisResult& result)
             failure = FileSystemError(path, QStringLiteral("Cannot remove %1: %2").arg(path, systemError(errno)));
         left.push_back(name);
     }
-    if (left.empty())
-        m_files.erase(result.id);
-    else
-        m_files[result.id] = left;
+    {
+        std::lock_guard lock(m_filesMutex);
+        if (left.empty())
+            m_files.erase(result.id);
+        else
+            m_files[result.id] = left;
+    }
     if (failure)
         throw *failure;
 }

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,9 @@ public:
 };
 
 // The history store: one JSON file per result in the history folder, and the
-// two export forms of a result. Used from the GUI thread only.
+// two export forms of a result. Used from the GUI thread, except that a
+// save may run on a worker while the GUI thread loads or removes other
+// results: one call at a time for any one result.
 //
 // The history folder, and every parent folder the store creates for it, is
 // made with mode 0700 and each result file with mode 0600: a result names the
@@ -91,4 +94,5 @@ private:
     std::optional<QString> m_directoryError;
     // The file names (raw bytes) each loaded or saved result lives in.
     std::map<QUuid, std::vector<QByteArray>> m_files;
+    mutable std::mutex m_filesMutex;
 };

@@ -36,15 +36,21 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
 
 AppState::~AppState()
 {
-    // Quitting during a scan: close the way back, then stop every worker and
-    // wait for it, so no scanner runs on into a destroyed state. Outcomes
-    // already queued are dropped when they arrive, or die with this object.
+    // Quitting during a scan: close the way back, then stop every scan and
+    // wait for the workers, a running save included (it is let finish), until
+    // one deadline. A worker stuck in the file system past it (a mount that
+    // stopped answering) is abandoned: it owns its scanner, result and
+    // channel, and nothing it posts reaches this object. Outcomes already
+    // queued are dropped when they arrive, or die with this object.
     m_pollTimer->stop();
     m_channel->close();
     for (const auto& task : m_liveTasks)
         task->cancel();
+    const Job::Clock::time_point deadline = Job::stopDeadline();
+    if (m_saveJob)
+        m_saveJob->joinUntil(deadline);
     for (const auto& task : m_liveTasks)
-        task->join();
+        task->joinUntil(deadline);
 }
 
 PersistenceService& AppState::store() const { return m_deps.store ? *m_deps.store : PersistenceService::shared(); }
@@ -123,14 +129,49 @@ void AppState::loadHistory()
 
 void AppState::saveResult(const AnalysisResult& result)
 {
-    try {
-        store().save(result);
+    // The write (and its sync to disk) happens on a worker; the history or
+    // the alert follows when it ends.
+    m_pendingSaves.push_back(result);
+    if (!m_saveJob)
+        startNextSave();
+}
+
+void AppState::startNextSave()
+{
+    if (m_pendingSaves.empty())
+        return;
+    auto result = std::make_shared<const AnalysisResult>(std::move(m_pendingSaves.front()));
+    m_pendingSaves.pop_front();
+    PersistenceService* store = &this->store();
+    m_saveJob = std::make_unique<Job>(++m_saveGeneration, m_channel);
+    m_saveJob->start([store, result](const Job::Context& context) {
+        std::optional<Error> failure;
+        try {
+            store->save(*result);
+        } catch (const Error& e) {
+            failure = e;
+        } catch (const std::exception& e) {
+            failure = Error(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            failure = Error(QStringLiteral("Unknown error"));
+        }
+        context.postTo<AppState>([result, failure](AppState& s) { s.finishSave(*result, failure); });
+    });
+}
+
+void AppState::finishSave(const AnalysisResult& result, std::optional<Error> failure)
+{
+    // The worker has posted its end: the join waits only for its thread to return.
+    m_saveJob->join();
+    m_saveJob.reset();
+    if (failure) {
+        setError(AppError::saveFailed(*failure));
+    } else {
         std::vector<AnalysisResult> history = m_scanHistory;
         history.insert(history.begin(), result);
         setScanHistory(std::move(history));
-    } catch (const Error& e) {
-        setError(AppError::saveFailed(e));
     }
+    startNextSave();
 }
 
 void AppState::startScan(const QUrl& url)

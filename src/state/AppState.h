@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,14 +39,18 @@ public:
     struct Dependencies {
         // Makes a new scanner for every scan. Empty means FileSystemScanner.
         std::function<std::shared_ptr<Scanner>()> makeScanner;
-        // The history store; not owned. Null means PersistenceService::shared().
+        // The history store; not owned, and it must outlive the state (a
+        // save still running when the state goes is waited for, for
+        // Job::kStopWait at most). Null means PersistenceService::shared().
         PersistenceService* store = nullptr;
     };
 
     // The real application: FileSystemScanner and the shared history store.
     explicit AppState(QObject* parent = nullptr);
     explicit AppState(Dependencies dependencies, QObject* parent = nullptr);
-    // Cancels a running scan and waits for its worker.
+    // Cancels a running scan and lets a running save finish, waiting for
+    // their workers until Job::stopDeadline(); a worker stuck in the file
+    // system past it is abandoned.
     ~AppState() override;
 
     AppView currentView() const { return m_currentView; }
@@ -56,6 +61,10 @@ public:
 
     // Newest first. Written only by loading, saving and deleting.
     const std::vector<AnalysisResult>& scanHistory() const { return m_scanHistory; }
+    // True while a finished scan's result is being written to the history
+    // store on a worker; it joins scanHistory (or raises saveFailed) when
+    // the write ends.
+    bool isSaving() const { return m_saveJob != nullptr; }
 
     bool showFolderPicker() const { return m_showFolderPicker; }
     void setShowFolderPicker(bool show);
@@ -96,6 +105,8 @@ signals:
 private:
     void loadHistory();
     void saveResult(const AnalysisResult& result);
+    void startNextSave();
+    void finishSave(const AnalysisResult& result, std::optional<Error> failure);
     void setScanHistory(std::vector<AnalysisResult> history);
     void setIsScanning(bool scanning);
     void setScanProgress(std::optional<ScanProgress> progress);
@@ -125,6 +136,11 @@ private:
     std::shared_ptr<Job::Channel> m_channel;
     // Every task whose worker may still run, joined at destruction.
     std::vector<std::shared_ptr<ScanTask>> m_liveTasks;
+    // The history save on its worker, and the results waiting for it (saved
+    // one after the other, so the history keeps the order the scans ended in).
+    std::unique_ptr<Job> m_saveJob;
+    std::deque<AnalysisResult> m_pendingSaves;
+    quint64 m_saveGeneration = 0;
     // The poll of the current scan's scanner, on the GUI thread.
     QTimer* m_pollTimer = nullptr;
     std::shared_ptr<Scanner> m_polledScanner;

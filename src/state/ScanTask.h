@@ -19,7 +19,9 @@ class Scanner;
 // The task is created by AppState::startScan on the GUI thread and started
 // there later with a fresh scanner; the worker hands its outcome back through
 // the owner's channel, which the owner closes before it cancels and joins its
-// tasks. Destroying a task cancels it and joins its worker.
+// tasks. Destroying a task cancels it and waits for its worker as a Job does
+// (abandoning one stuck in the file system); the worker owns the scanner and
+// everything else it uses, so an abandoned one touches nothing freed.
 class ScanTask
 {
 public:
@@ -32,7 +34,7 @@ public:
     using Completion = std::function<void(QObject& receiver, Outcome)>;
 
     ScanTask(quint64 generation, QString path, std::shared_ptr<Job::Channel> channel);
-    // Cancels the task (its scanner included) and joins its worker.
+    // Cancels the task (its scanner included) and waits for its worker until Job::stopDeadline().
     ~ScanTask() { cancel(); }
     ScanTask(const ScanTask&) = delete;
     ScanTask& operator=(const ScanTask&) = delete;
@@ -56,6 +58,8 @@ public:
 
     // Waits for the worker to end (at once when it has already handed over its outcome).
     void join() { m_job.join(); }
+    // Waits for the worker until `deadline`; false when it was abandoned still running.
+    bool joinUntil(Job::Clock::time_point deadline) { return m_job.joinUntil(deadline); }
 
 private:
     const QString m_path;

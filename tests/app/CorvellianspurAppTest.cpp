@@ -1,18 +1,25 @@
+#include "support/BlockingDirectoryReader.h"
 #include "support/ShellHarness.h"
+#include "support/TestSupport.h"
 
 #include "app/ContentView.h"
 #include "app/CorvellianspurApp.h"
 #include "help/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "help/HelpView.h"
+#include "services/Job.h"
+#include "services/PersistenceService.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -144,6 +151,41 @@ TEST_F(CorvellianspurAppTest, QuittingDuringAScanStopsIt)
     const std::shared_ptr<Scanner> scanner = state.currentScanTask()->scanner();
     app.reset();
     EXPECT_TRUE(static_cast<FakeScanner*>(scanner.get())->wasCancelled());
+}
+
+// Closing the main window while a scan is stuck in a folder that does not
+// answer (a dead network mount): the program's objects are gone within the
+// stop bound, the stuck scan is abandoned, and it ends by itself, touching
+// nothing freed, once the folder answers.
+TEST(CorvellianspurAppQuit, ClosingTheWindowDuringAStuckScanEndsWithinTheBound)
+{
+    testsupport::ScratchDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + QStringLiteral("/root");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/stuck/inner")));
+    testsupport::writeFile(root + QStringLiteral("/stuck/inner/a.dat"), 100);
+    BlockingDirectoryReader reader(root + QStringLiteral("/stuck"));
+    ASSERT_TRUE(reader.isValid());
+    PersistenceService store(dir.path() + QStringLiteral("/history"));
+
+    CorvellianspurApp::Options options;
+    options.state = std::make_unique<AppState>(AppState::Dependencies{{}, &store});
+    options.picker = std::make_unique<FakeFolderPicker>(std::make_shared<FakeFolderPicker::Log>());
+    auto app = std::make_unique<CorvellianspurApp>(std::move(options));
+    app->show();
+    app->appState().startScan(QUrl::fromLocalFile(root));
+    ASSERT_TRUE(processEventsUntil([&] { return reader.blocked() >= 1; }));
+
+    const int abandonedBefore = Job::abandonedRunning();
+    const auto started = std::chrono::steady_clock::now();
+    app->mainWindow().close();
+    app.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));  // a hang check
+    EXPECT_EQ(Job::abandonedRunning(), abandonedBefore + 1);
+
+    reader.release();
+    EXPECT_TRUE(processEventsUntil([&] { return Job::abandonedRunning() == abandonedBefore; }));
+    EXPECT_EQ(reader.readsOfOtherFoldersAfterRelease(), 0);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -104,6 +107,74 @@ TEST(Job, DestroyedMidWorkCancelsAndJoins)
     EXPECT_TRUE(token->load());
     drain();
     EXPECT_TRUE(receiver.seen.empty());
+}
+
+// A worker that does not stop by the deadline (stuck in a file-system call)
+// is abandoned: the owner goes on, the worker runs on what it owns, nothing
+// it posts arrives, and it counts itself off once its work returns.
+TEST(Job, AWorkerStuckPastTheDeadlineIsAbandoned)
+{
+    Receiver receiver;
+    auto channel = std::make_shared<Job::Channel>(&receiver);
+    struct Shared {
+        std::latch running{1};
+        std::latch released{1};
+        std::atomic<bool> sawCancel{false};
+    };
+    auto shared = std::make_shared<Shared>();
+    const int before = Job::abandonedRunning();
+    auto job = std::make_unique<Job>(4, channel);
+    job->start([shared](const Job::Context& context) {
+        shared->running.count_down();
+        shared->released.wait();  // deaf to the token until the file system answers
+        shared->sawCancel = context.isCancelled();
+        context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(4); });
+    });
+    shared->running.wait();
+    channel->close();
+    job->cancel();
+    EXPECT_FALSE(job->joinUntil(Job::Clock::now()));
+    EXPECT_TRUE(job->isAbandoned());
+    EXPECT_EQ(Job::abandonedRunning(), before + 1);
+    job.reset();  // returns at once: the worker is no longer the job's
+    EXPECT_EQ(Job::abandonedRunning(), before + 1);
+
+    shared->released.count_down();
+    while (Job::abandonedRunning() != before)
+        std::this_thread::yield();
+    EXPECT_TRUE(shared->sawCancel.load());
+    drain();
+    EXPECT_TRUE(receiver.seen.empty());
+}
+
+// A worker that ends before the deadline is joined, not abandoned.
+TEST(Job, AWorkerDoneByTheDeadlineIsJoined)
+{
+    Receiver receiver;
+    auto channel = std::make_shared<Job::Channel>(&receiver);
+    Job job(5, channel);
+    job.start([](const Job::Context&) {});
+    EXPECT_TRUE(job.joinUntil(Job::Clock::now() + std::chrono::hours(1)));
+    EXPECT_FALSE(job.isAbandoned());
+    EXPECT_TRUE(job.isDone());
+}
+
+// During the application's shutdown every owner waits until one deadline,
+// not a fresh one each.
+TEST(Job, TheShutdownHasOneDeadline)
+{
+    const Job::Clock::time_point outside = Job::stopDeadline();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(Job::stopDeadline(), outside);
+    {
+        Job::ShutdownScope shutdown;
+        const Job::Clock::time_point first = Job::stopDeadline();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(Job::stopDeadline(), first);
+    }
+    const Job::Clock::time_point after = Job::stopDeadline();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(Job::stopDeadline(), after);
 }
 
 }  // namespace

@@ -79,9 +79,11 @@ protected:
         return *scanners.at(index);
     }
 
-    static bool finish(const std::shared_ptr<ScanTask>& task)
+    // Runs the event loop until the task has ended and so has the history
+    // save its result started, if any (it runs on a worker).
+    bool finish(const std::shared_ptr<ScanTask>& task) const
     {
-        return processEventsUntil([&] { return task->hasFinished(); });
+        return processEventsUntil([&] { return task->hasFinished() && !(state && state->isSaving()); });
     }
 
     QStringList storedFiles() const
@@ -588,6 +590,67 @@ TEST_F(AppStateTest, ASuccessfulScanWritesItsFile)
     runUntilScanning(0).release();
     ASSERT_TRUE(finish(s.currentScanTask()));
     EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("scan_%1.json").arg(s.currentResult()->id.toString(QUuid::WithoutBraces).toUpper())});
+}
+
+// The dashboard shows as soon as the scan ends; the history (or the alert of a
+// failed save) follows when the save on its worker ends.
+TEST_F(AppStateTest, TheDashboardShowsBeforeTheSaveEnds)
+{
+    for (const bool saveFails : {false, true}) {
+        SCOPED_TRACE(saveFails ? "failed save" : "saved");
+        scanners.clear();
+        AppState& s = makeState();
+        if (saveFails)
+            breakFolder(historyFolder);
+        QStringList order;
+        bool savingOnDashboard = false;
+        size_t historyOnDashboard = 99;
+        QObject::connect(&s, &AppState::currentResultChanged, [&] { order << QStringLiteral("result"); });
+        QObject::connect(&s, &AppState::isScanningChanged, [&] { order << QStringLiteral("scanning"); });
+        QObject::connect(&s, &AppState::currentViewChanged, [&] {
+            order << QStringLiteral("view");
+            if (s.currentView() == AppView::dashboard) {
+                savingOnDashboard = s.isSaving();
+                historyOnDashboard = s.scanHistory().size();
+            }
+        });
+        QObject::connect(&s, &AppState::currentScannerChanged, [&] { order << QStringLiteral("scanner"); });
+        QObject::connect(&s, &AppState::scanHistoryChanged, [&] { order << QStringLiteral("history"); });
+        QObject::connect(&s, &AppState::errorChanged, [&] { order << QStringLiteral("error"); });
+
+        s.startScan(folderUrl());
+        runUntilScanning(0).release();
+        ASSERT_TRUE(finish(s.currentScanTask()));
+        EXPECT_TRUE(savingOnDashboard);
+        EXPECT_EQ(historyOnDashboard, 0u);
+        const QStringList end = order.mid(order.indexOf(QStringLiteral("result")));
+        EXPECT_EQ(end, (QStringList{QStringLiteral("result"), QStringLiteral("scanning"), QStringLiteral("view"),
+                                    QStringLiteral("scanner"), saveFails ? QStringLiteral("error") : QStringLiteral("history")}));
+        EXPECT_EQ(s.currentView(), AppView::dashboard);
+        EXPECT_EQ(s.scanHistory().size(), saveFails ? 0u : 1u);
+        EXPECT_EQ(bool(s.error()), saveFails);
+        state.reset();
+        QDir(historyFolder).removeRecursively();
+        QFile::remove(historyFolder);
+        store = std::make_unique<PersistenceService>(historyFolder);
+    }
+}
+
+// Quitting as the dashboard appears: the save still running is let finish.
+TEST_F(AppStateTest, QuittingWhileASaveRunsLetsItFinish)
+{
+    AppState& s = makeState();
+    s.startScan(folderUrl());
+    runUntilScanning(0).release();
+    const std::shared_ptr<ScanTask> task = s.currentScanTask();
+    ASSERT_TRUE(processEventsUntil([&] { return task->hasFinished(); }));
+    const QUuid id = s.currentResult()->id;
+    state.reset();
+    EXPECT_EQ(storedFiles(), QStringList{PersistenceService::fileName(id)});
+    PersistenceService reopened(historyFolder);
+    const std::vector<AnalysisResult> stored = reopened.loadHistory();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, id);
 }
 
 TEST_F(AppStateTest, AFailedDeleteKeepsTheHistory)

@@ -51,7 +51,8 @@ public:
     // What the next fakes return, in order (an empty result once used up).
     std::deque<AnalysisResult> nextResults;
 
-    // Lets the current scan's fake return and waits until its result is handled.
+    // Lets the current scan's fake return and waits until its result is
+    // handled and the history save it started has ended.
     void finishCurrentScan()
     {
         const auto task = m_state->currentScanTask();
@@ -60,7 +61,7 @@ public:
         auto* fake = static_cast<FakeScanner*>(task->scanner().get());
         ASSERT_TRUE(fake->waitUntilScanning());
         fake->release();
-        ASSERT_TRUE(processEventsUntil([&] { return task->hasFinished(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return task->hasFinished() && !m_state->isSaving(); }));
     }
 
     // Puts results into the history as finished scans would, so that the
