@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps snapshots clean
+.PHONY: run test build configure deps snapshots asan clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,11 @@ test: build
 
 snapshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/snapshots $(BUILD_DIR)/snapshots
+
+# Every test and the snapshots under AddressSanitizer and UBSan, leak check on,
+# in build-asan/ (minutes of its own, so not part of `test`).
+asan: deps
+	@JOBS=$(JOBS) scripts/asan-check
 
 clean:
 	@rm -rf $(BUILD_DIR)
