@@ -1,3 +1,4 @@
+#include "support/WideProgress.h"
 #include "support/SampleResult.h"
 #include "support/ShellHarness.h"
 #include "support/TestSupport.h"
@@ -39,19 +40,6 @@ AnalysisResult commonResult()
     r.folderCount = 9'412;
     r.maxDepth = 14;
     return r;
-}
-
-ScanProgress wideProgress()
-{
-    ScanProgress p;
-    p.phase = ScanPhase::analyzing;
-    p.filesScanned = 99'999'999;
-    p.foldersScanned = 99'999'999;
-    p.bytesScanned = 999'999'999'999'999;
-    p.estimatedTotalFiles = 300'000'000;
-    p.startTime = QDateTime::currentDateTime().addSecs(-7000);
-    p.currentPath = QStringLiteral("/data/") + QString(300, QLatin1Char('x'));
-    return p;
 }
 
 enum class Screen { landing, scanning, dashboard, history };
@@ -111,7 +99,7 @@ public:
             const size_t made = m_harness.scanners.size();
             state().startScan(QUrl::fromLocalFile(m_harness.folder(QStringLiteral("big"))));
             ASSERT_TRUE(processEventsUntil([&] { return m_harness.scanners.size() > made; }));
-            const ScanProgress p = wideProgress();
+            const ScanProgress p = testsupport::wideProgress();
             ASSERT_TRUE(processEventsUntil([&] { return m_harness.scanners.back()->scanCalled(); }));
             m_harness.scanners.back()->publish(p);
             EXPECT_TRUE(processEventsUntil(
