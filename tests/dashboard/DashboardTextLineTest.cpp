@@ -16,15 +16,7 @@
 
 namespace {
 
-FolderInfo folder(const QString& path, qint64 size, std::vector<FolderInfo> children = {})
-{
-    FolderInfo f;
-    f.path = path;
-    f.name = path.section(QLatin1Char('/'), -1);
-    f.totalSize = size;
-    f.childFolders = std::move(children);
-    return f;
-}
+using testsupport::sampleFolder;
 
 TEST(DashboardTextLine, TheHeaderTheLargestFilesAndTheFolderChartsKeepTheWholeLine)
 {
@@ -36,10 +28,10 @@ TEST(DashboardTextLine, TheHeaderTheLargestFilesAndTheFolderChartsKeepTheWholeLi
     DashboardView dashboard(state, result);
     dashboard.resize(800, 560);
     dashboard.show();
-    FolderBarChartView chart({folder(QStringLiteral("/r/p"), 80), folder(QStringLiteral("/r/q"), 20)}, 2, 100, 15);
+    FolderBarChartView chart({sampleFolder(QStringLiteral("/r/p"), 80), sampleFolder(QStringLiteral("/r/q"), 20)}, 2, 100, 15);
     chart.show();
     FolderDetailsBar bar;
-    bar.setFolder(folder(QStringLiteral("/r"), 100, {folder(QStringLiteral("/r/p"), 80)}));
+    bar.setFolder(sampleFolder(QStringLiteral("/r"), 100, {sampleFolder(QStringLiteral("/r/p"), 80)}));
     bar.resize(900, bar.sizeHint().height());
     bar.show();
     for (QWidget* w : {static_cast<QWidget*>(&dashboard), static_cast<QWidget*>(&chart), static_cast<QWidget*>(&bar)})
