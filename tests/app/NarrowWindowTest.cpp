@@ -214,14 +214,15 @@ TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
         bool chartsSide;
         bool breakdownSide;
         int tileColumns;
+        bool pathOwnLine;
     };
     const Case cases[] = {
-        {MainWindow::kMinimumSize.width(), false, false, 2},
-        {800, false, false, 2},
-        {960, false, false, 4},
-        {1000, false, false, 4},
-        {1200, true, true, 4},
-        {1920, true, true, 4},
+        {MainWindow::kMinimumSize.width(), false, false, 2, true},
+        {800, false, false, 2, true},
+        {960, false, false, 4, true},
+        {1000, false, false, 4, true},
+        {1200, true, true, 4, true},
+        {1920, true, true, 4, false},
     };
     MainWindowFixture f;
     f.show(Screen::dashboard);
@@ -253,6 +254,14 @@ TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
         } else {
             EXPECT_EQ(tiles[3]->y(), tiles[0]->y());
         }
+        // The header's long path stands on the line of the date where the
+        // three fit and on a line of its own where they do not; shortened
+        // there only to the card's width, never to a stub.
+        EXPECT_EQ(dashboard->header()->pathOnItsOwnLine(), c.pathOwnLine);
+        if (c.pathOwnLine)
+            EXPECT_GE(dashboard->header()->shownPathText().size(), 40);
+        else
+            EXPECT_EQ(dashboard->header()->shownPathText(), dashboard->header()->pathText());
         // The Rescan button and the last tile are in view.
         const int right = dashboard->scrollArea()->viewport()->width();
         for (QWidget* w : {static_cast<QWidget*>(tiles[3]), static_cast<QWidget*>(dashboard->header())})
