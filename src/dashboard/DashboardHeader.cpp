@@ -6,6 +6,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/SymbolTextLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -17,7 +18,7 @@
 namespace {
 QLabel* bullet(QWidget* parent)
 {
-    auto* label = new QLabel(QStringLiteral("\u2022"), parent);
+    auto* label = new TextLabel(QStringLiteral("\u2022"), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -27,7 +28,7 @@ DashboardHeader::DashboardHeader(QWidget* parent)
     : CardFrame(parent), m_folder(new SymbolLabel(QStringLiteral("folder.fill"))), m_name(new ElidingLabel(QString(), Qt::ElideRight)),
       m_path(new SymbolTextLabel(QStringLiteral("location"))), m_firstBullet(bullet(nullptr)),
       m_date(new SymbolTextLabel(QStringLiteral("clock"))), m_secondBullet(bullet(nullptr)),
-      m_duration(new QLabel), m_rescan(new QPushButton(QStringLiteral("Rescan")))
+      m_duration(new TextLabel), m_rescan(new QPushButton(QStringLiteral("Rescan")))
 {
     setObjectName(QStringLiteral("dashboardHeader"));
     auto* row = new QHBoxLayout;
