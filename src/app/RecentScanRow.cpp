@@ -1,6 +1,7 @@
 #include "app/RecentScanRow.h"
 
 #include "model/Formatting.h"
+#include "ui/DisplaySafe.h"
 #include "ui/ElidingLabel.h"
 #include "ui/Theme.h"
 
@@ -18,7 +19,7 @@ RecentScanRow::RecentScanRow(const AnalysisResult& result, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);  // repaint on entering and leaving
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(m_name->text());
+    setAccessibleName(displaySafe(m_name->text()));
     m_name->setObjectName(QStringLiteral("recentRowName"));
     m_size->setObjectName(QStringLiteral("recentRowSize"));
     Theme::style(m_name, Theme::TextStyle::subheadline);

@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "app/RecentScanRow.h"
 #include "app/SidebarRow.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ namespace {
 
 QLabel* sectionLabel(const QString& title, QWidget* parent)
 {
-    auto* label = new QLabel(title, parent);
+    auto* label = new TextLabel(title, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
     label->setFont(font);

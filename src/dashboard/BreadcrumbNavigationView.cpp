@@ -35,9 +35,11 @@ BreadcrumbNavigationView::BreadcrumbNavigationView(QWidget* parent)
     m_root->setCursor(Qt::PointingHandCursor);
     m_layout->addWidget(m_root, 0, Qt::AlignVCenter);
     connect(m_root, &QToolButton::clicked, this, &BreadcrumbNavigationView::rootSelected);
-    m_row->setAutoFillBackground(false);
     m_row->installEventFilter(this);
     setWidget(m_row);
+    // After setWidget, which turns the widget's own fill on: the row shows
+    // its tinted panel over the card, not over the window's colour.
+    m_row->setAutoFillBackground(false);
     applyColors();
 }
 

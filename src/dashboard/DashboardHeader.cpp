@@ -6,6 +6,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/SymbolTextLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -17,7 +18,7 @@
 namespace {
 QLabel* bullet(QWidget* parent)
 {
-    auto* label = new QLabel(QStringLiteral("\u2022"), parent);
+    auto* label = new TextLabel(QStringLiteral("\u2022"), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -27,7 +28,7 @@ DashboardHeader::DashboardHeader(QWidget* parent)
     : CardFrame(parent), m_folder(new SymbolLabel(QStringLiteral("folder.fill"))), m_name(new ElidingLabel(QString(), Qt::ElideRight)),
       m_path(new SymbolTextLabel(QStringLiteral("location"))), m_firstBullet(bullet(nullptr)),
       m_date(new SymbolTextLabel(QStringLiteral("clock"))), m_secondBullet(bullet(nullptr)),
-      m_duration(new QLabel), m_rescan(new QPushButton(QStringLiteral("Rescan")))
+      m_duration(new TextLabel), m_rescan(new QPushButton(QStringLiteral("Rescan")))
 {
     setObjectName(QStringLiteral("dashboardHeader"));
     auto* row = new QHBoxLayout;
@@ -36,6 +37,7 @@ DashboardHeader::DashboardHeader(QWidget* parent)
     contentLayout()->addLayout(row);
 
     auto* column = new QVBoxLayout;
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     row->addLayout(column, 1);
@@ -51,6 +53,7 @@ DashboardHeader::DashboardHeader(QWidget* parent)
     column->addLayout(titleRow);
 
     auto* infoRow = new QHBoxLayout;
+    m_infoRow = infoRow;
     infoRow->setSpacing(16);
     const QFont subheadline = Theme::font(Theme::TextStyle::subheadline);
     m_path->setObjectName(QStringLiteral("dashboardPath"));
@@ -81,12 +84,14 @@ void DashboardHeader::setResult(const AnalysisResult& result)
 {
     m_name->setText(result.rootName);
     m_path->setText(result.rootPath);
+    placePath();
     m_date->setText(mediumDateShortTimeText(result.scanDate));
     m_duration->setText(QStringLiteral("Scanned in ") + result.formattedDuration());
 }
 
 QString DashboardHeader::nameText() const { return m_name->displayedText(); }
 QString DashboardHeader::pathText() const { return m_path->text(); }
+QString DashboardHeader::shownPathText() const { return m_path->textLabel()->displayedText(); }
 QString DashboardHeader::dateText() const { return m_date->text(); }
 QString DashboardHeader::durationText() const { return m_duration->text(); }
 
@@ -99,6 +104,35 @@ void DashboardHeader::syncColors()
     Theme::setTextColor(m_firstBullet, Theme::tertiary());
     Theme::setTextColor(m_secondBullet, Theme::tertiary());
     m_rescan->setIcon(Symbols::icon(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText)));
+}
+
+void DashboardHeader::resizeEvent(QResizeEvent* event)
+{
+    CardFrame::resizeEvent(event);
+    placePath();
+}
+
+void DashboardHeader::placePath()
+{
+    // The room beside the Rescan button, and what one line needs with the
+    // path whole: the decision depends on the width alone, so moving the path
+    // (which changes only the height) never undoes itself.
+    const int room = width() - 2 * Theme::kPadding - m_rescan->sizeHint().width() - Theme::kSpacing;
+    const int spacing = m_infoRow->spacing();
+    const int oneLine = m_path->sizeHint().width() + m_firstBullet->sizeHint().width() + m_date->sizeHint().width()
+                        + m_secondBullet->sizeHint().width() + m_duration->sizeHint().width() + 4 * spacing;
+    const bool ownLine = oneLine > room;
+    if (ownLine == m_pathOnItsOwnLine)
+        return;
+    m_pathOnItsOwnLine = ownLine;
+    if (ownLine) {
+        m_infoRow->removeWidget(m_path);
+        m_column->insertWidget(1, m_path);
+    } else {
+        m_column->removeWidget(m_path);
+        m_infoRow->insertWidget(0, m_path);
+    }
+    m_firstBullet->setVisible(!ownLine);
 }
 
 void DashboardHeader::changeEvent(QEvent* event)

@@ -4,14 +4,17 @@
 #include "ui/CardFrame.h"
 
 class ElidingLabel;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class SymbolLabel;
 class SymbolTextLabel;
+class QVBoxLayout;
 
 // The dashboard's header card: the scanned folder's name, its path (one line,
 // shortened in the middle), the scan date, the scan's duration, and the
-// "Rescan" button.
+// "Rescan" button. Where the path, the date and the duration do not fit on one
+// line, the path takes a line of its own above the other two.
 class DashboardHeader : public CardFrame
 {
     Q_OBJECT
@@ -22,6 +25,9 @@ public:
 
     QString nameText() const;
     QString pathText() const;
+    // The path as drawn, after any shortening.
+    QString shownPathText() const;
+    bool pathOnItsOwnLine() const { return m_pathOnItsOwnLine; }
     QString dateText() const;
     QString durationText() const;
     QPushButton* rescanButton() const { return m_rescan; }
@@ -31,9 +37,11 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void syncColors();
+    void placePath();
 
     SymbolLabel* m_folder;
     ElidingLabel* m_name;
@@ -43,4 +51,7 @@ private:
     QLabel* m_secondBullet;
     QLabel* m_duration;
     QPushButton* m_rescan;
+    QVBoxLayout* m_column = nullptr;
+    QHBoxLayout* m_infoRow = nullptr;
+    bool m_pathOnItsOwnLine = false;
 };

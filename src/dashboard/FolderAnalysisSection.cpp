@@ -7,6 +7,7 @@
 #include "ui/AnimatedProgressBar.h"
 #include "ui/CardFrame.h"
 #include "ui/ElidingLabel.h"
+#include "ui/ProminentButton.h"
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
@@ -16,8 +17,6 @@
 #include <QHBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -90,25 +89,6 @@ private:
 
     std::vector<QBoxLayout*> m_rows;
 };
-
-// The build button's symbol, 16 wide, standing 8 before the text. A push
-// button keeps only 4 between its icon and its text, so the icon carries the
-// other 4 as clear space after the glyph.
-constexpr int kButtonSymbol = 16;
-constexpr int kButtonSymbolGap = 8;
-constexpr int kPushButtonIconGap = 4;
-
-QSize buildButtonIconSize() { return {kButtonSymbol + kButtonSymbolGap - kPushButtonIconGap, kButtonSymbol}; }
-
-QIcon buildButtonIcon(qreal devicePixelRatio)
-{
-    QPixmap pixmap(buildButtonIconSize() * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    Symbols::paint(painter, QRectF(0, 0, kButtonSymbol, kButtonSymbol), Symbols::name("square.grid.2x2"), Qt::white);
-    return QIcon(pixmap);
-}
 
 // Colour and weight of a phase step.
 void styleStep(LabelRow* step, Rules::StepState state, const QString& icon)
@@ -192,24 +172,13 @@ QWidget* FolderAnalysisSection::makePrompt()
     leftLayout->addWidget(explain);
     leftLayout->addWidget(hints);
 
-    m_buildButton = new QPushButton(QStringLiteral("Build Folder Treemap"), body);
-    m_buildButton->setObjectName(QStringLiteral("buildFolderTreemap"));
-    m_buildButton->setIcon(buildButtonIcon(devicePixelRatioF()));
-    m_buildButton->setIconSize(buildButtonIconSize());
-    m_buildButton->setCursor(Qt::PointingHandCursor);
-    // The orange of the appearance in force, again after every switch of it.
-    QPushButton* button = m_buildButton;
-    const auto tint = [button] {
-        const QColor orange = Theme::color(QStringLiteral("orange"));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
-                           " padding: 10px 16px; }"
-                           "QPushButton:hover { background: %2; }"
-                           "QPushButton:pressed { background: %3; }")
-                .arg(orange.name(), orange.lighter(108).name(), orange.darker(112).name()));
-    };
-    tint();
-    Theme::followPalette(button, tint);
+    auto* build = new ProminentButton(QStringLiteral("Build Folder Treemap"), body);
+    build->setObjectName(QStringLiteral("buildFolderTreemap"));
+    // The orange of the appearance in force, read as it paints.
+    build->setTintName(QStringLiteral("orange"));
+    build->setSymbol(Symbols::name("square.grid.2x2"), 16, 8);
+    build->setPadding(16, 10);
+    m_buildButton = build;
     connect(m_buildButton, &QPushButton::clicked, this, &FolderAnalysisSection::buildTreemap);
     // Where the card is narrow the hints and then the button go below.
     new RowsToColumns(card, {rowLayout(hints), rowLayout(body)});

@@ -7,6 +7,7 @@
 #include "ui/DisplaySafe.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ FolderBarChartView::FolderBarChartView(std::vector<FolderInfo> folders, qsizetyp
     setObjectName(QStringLiteral("folderBarChart"));
     auto* header = new CardHeader(Symbols::name("folder.fill"), Theme::color(QStringLiteral("blue")),
                                   QStringLiteral("Largest Folders"), this);
-    m_headerCount = new QLabel(QString::number(m_folderCount) + QStringLiteral(" folders"), header);
+    m_headerCount = new TextLabel(QString::number(m_folderCount) + QStringLiteral(" folders"), header);
     Theme::style(m_headerCount, Theme::TextStyle::caption, Theme::Emphasis::secondary);
     header->addTrailing(m_headerCount);
     contentLayout()->addWidget(header);
@@ -49,7 +50,7 @@ FolderBarChartView::FolderBarChartView(std::vector<FolderInfo> folders, qsizetyp
         layout->setSpacing(12);
         auto* symbol = new SymbolLabel(QStringLiteral("folder.badge.questionmark"), Theme::tertiary(), empty);
         symbol->setFont(Theme::font(Theme::TextStyle::largeTitle));
-        auto* text = new QLabel(QStringLiteral("No folder data available"), empty);
+        auto* text = new TextLabel(QStringLiteral("No folder data available"), empty);
         Theme::style(text, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
         layout->addWidget(symbol, 0, Qt::AlignHCenter);
         layout->addWidget(text, 0, Qt::AlignHCenter);
@@ -86,7 +87,7 @@ FolderBarChartView::FolderBarChartView(std::vector<FolderInfo> folders, qsizetyp
                                      QStringLiteral(" folders shown"),
                                  Theme::TextStyle::caption, Theme::primary(), footer);
     const qint64 bytes = distinctBytes(m_folders, shown);
-    m_footerBytes = new QLabel(formatByteCount(bytes) + QStringLiteral(" (") +
+    m_footerBytes = new TextLabel(formatByteCount(bytes) + QStringLiteral(" (") +
                                    formatC("%.1f%%", footerPercent(bytes, m_totalSize)) +
                                    QStringLiteral(" of total)"),
                                footer);

@@ -6,6 +6,7 @@
 #include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ FolderDetailsBar::FolderDetailsBar(QWidget* parent)
       m_size(new LabelRow(Symbols::name("internaldrive"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
       m_files(new LabelRow(Symbols::name("doc"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
       m_subfolders(new LabelRow(Symbols::name("folder"), {}, Theme::TextStyle::caption, Theme::secondary(), this)),
-      m_hint(new QLabel(QStringLiteral("Double-click to drill down"), this)), m_row(new QHBoxLayout),
+      m_hint(new TextLabel(QStringLiteral("Double-click to drill down"), this)), m_row(new QHBoxLayout),
       m_second(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("folderDetails"));

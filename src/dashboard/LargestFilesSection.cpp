@@ -7,6 +7,7 @@
 #include "ui/FileActions.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QCoreApplication>
@@ -37,8 +38,8 @@ constexpr int kFoldMs = 200;
 LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)), m_collapse(new QToolButton),
       m_chevron(new SymbolLabel(QStringLiteral("chevron.down"))),
-      m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new QLabel),
-      m_count(new QLabel), m_reveal(new QPushButton(QStringLiteral("Reveal in File Manager"))),
+      m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new TextLabel),
+      m_count(new TextLabel), m_reveal(new QPushButton(QStringLiteral("Reveal in File Manager"))),
       m_searchRow(new QWidget), m_glass(new SymbolLabel(QStringLiteral("magnifyingglass"))), m_search(new QLineEdit),
       m_clear(new QToolButton), m_table(new QTableView)
 {

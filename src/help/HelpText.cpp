@@ -1,5 +1,7 @@
 #include "help/HelpText.h"
 
+#include "ui/TextLine.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,6 +21,15 @@ HelpText::HelpText(const QString& text, Theme::TextStyle style, int weight, QWid
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(text);
+}
+
+void HelpText::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    m_cachedWidth = m_oneLineWidth = m_widestWord = -1;
+    updateGeometry();
+    update();
 }
 
 void HelpText::setEmphasis(Theme::Emphasis emphasis)
@@ -41,15 +52,17 @@ qreal HelpText::layOut(QTextLayout& layout, qreal width) const
     layout.setFont(font());
     // A little air between wrapped lines, as the desktop's own text views leave.
     const QFontMetricsF metrics(font());
-    const qreal leading = std::max<qreal>(metrics.leading(), std::round(metrics.height() * 0.15));
+    const qreal leading = std::round(std::max<qreal>(metrics.leading(), metrics.height() * 0.15));
+    // Each line takes the font's whole line box, its baseline on a whole pixel.
+    const TextLine::Metrics box = TextLine::metrics(font());
     qreal y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max<qreal>(1, width));
         if (y > 0)
             y += leading;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        line.setPosition(QPointF(0, y + box.above - line.ascent()));
+        y += box.height();
     }
     layout.endLayout();
     return y;
@@ -68,7 +81,7 @@ int HelpText::heightForWidth(int width) const
         QTextLayout layout(m_text);
         const qreal h = layOut(layout, width);
         m_cachedWidth = width;
-        m_cachedHeight = std::max(int(std::ceil(h)), QFontMetrics(font()).height());
+        m_cachedHeight = std::max(int(std::ceil(h)), TextLine::height(font()));
     }
     return m_cachedHeight;
 }
@@ -107,7 +120,7 @@ QSize HelpText::sizeHint() const
 QSize HelpText::minimumSizeHint() const
 {
     const int w = std::min(oneLineWidth(), widestWordWidth());
-    return {w, QFontMetrics(font()).height()};
+    return {w, TextLine::height(font())};
 }
 
 void HelpText::paintEvent(QPaintEvent*)

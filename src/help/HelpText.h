@@ -21,6 +21,7 @@ public:
              QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     Theme::Emphasis emphasis() const { return m_emphasis; }
     void setEmphasis(Theme::Emphasis emphasis);
     // Qt::AlignLeft (the default) or Qt::AlignHCenter.

@@ -5,6 +5,7 @@
 #include "ui/DateText.h"
 #include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -20,7 +21,7 @@ namespace {
 QLabel* label(const QString& text, Theme::TextStyle style, const QString& colorName, QWidget* parent,
               int weight = Theme::kDefaultWeight, bool monospacedDigits = false)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new TextLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(Theme::font(style, weight, Theme::Design::standard, monospacedDigits));
     l->setProperty("themeColor", colorName);

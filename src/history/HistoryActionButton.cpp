@@ -32,13 +32,6 @@ void HistoryActionButton::setDestructive(bool destructive)
     update();
 }
 
-void HistoryActionButton::setLarge(bool large)
-{
-    m_large = large;
-    setFont(Theme::font(large ? Theme::TextStyle::title3 : Theme::TextStyle::body));
-    updateGeometry();
-}
-
 void HistoryActionButton::setSymbolColor(const QColor& color)
 {
     m_symbolColor = color;
@@ -51,7 +44,7 @@ QSize HistoryActionButton::sizeHint() const
     const qreal icon = Symbols::pixelSizeFor(font());
     if (m_style == Style::plain && text().isEmpty())
         return QSize(int(std::ceil(icon)), int(std::ceil(icon)));
-    const int padX = m_large ? 20 : 10, padY = m_large ? 8 : 4;
+    const int padX = 10, padY = 4;
     const qreal textWidth = text().isEmpty() ? 0 : kGap + m.horizontalAdvance(text());
     return QSize(int(std::ceil(padX + icon + textWidth + padX)), int(std::ceil(padY + std::max(icon, m.height()) + padY)));
 }
@@ -61,16 +54,12 @@ void HistoryActionButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_large ? 8 : Theme::kSmallRadius;
+    const qreal radius = Theme::kSmallRadius;
     QPainterPath path;
     path.addRoundedRect(frame, radius, radius);
 
     QColor fg = m_destructive ? Theme::color(QStringLiteral("red")) : Theme::primary();
     switch (m_style) {
-    case Style::prominent:
-        p.fillPath(path, accentColor());
-        fg = Qt::white;
-        break;
     case Style::bordered:
         p.fillPath(path, Theme::regularMaterial());
         p.setPen(QPen(Theme::separator(), 1));

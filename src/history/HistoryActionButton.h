@@ -4,15 +4,15 @@
 #include <QString>
 
 // The history screen's buttons: a symbol before a text, drawn bordered (the
-// material with an outline), bordered and prominent (filled with the accent
-// colour, white text) or plain (no frame, the symbol alone). A destructive
-// button writes its text and symbol in red. Colours are read when painting.
+// material with an outline) or plain (no frame, the symbol alone). The
+// prominent one is a ProminentButton. A destructive button writes its text
+// and symbol in red. Colours are read when painting.
 class HistoryActionButton : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    enum class Style { bordered, prominent, plain };
+    enum class Style { bordered, plain };
 
     HistoryActionButton(const QString& symbol, const QString& text, Style style, QWidget* parent = nullptr);
 
@@ -20,8 +20,6 @@ public:
     Style buttonStyle() const { return m_style; }
     void setDestructive(bool destructive);
     bool isDestructive() const { return m_destructive; }
-    // The large control size: more padding and the body font a size up.
-    void setLarge(bool large);
     // The colour of a plain button's symbol; invalid means the secondary colour.
     void setSymbolColor(const QColor& color);
 
@@ -38,7 +36,6 @@ private:
     QString m_symbol;
     Style m_style;
     bool m_destructive = false;
-    bool m_large = false;
     bool m_hovered = false;
     QColor m_symbolColor;
 };

@@ -1,7 +1,8 @@
 #include "history/HistoryEmptyState.h"
 
-#include "history/HistoryActionButton.h"
+#include "ui/ProminentButton.h"
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
@@ -11,10 +12,9 @@
 HistoryEmptyState::HistoryEmptyState(QWidget* parent)
     : QWidget(parent),
       m_symbol(new SymbolLabel(QStringLiteral("clock.arrow.circlepath"), QColor(), this)),
-      m_title(new QLabel(QStringLiteral("No Scan History"), this)),
+      m_title(new TextLabel(QStringLiteral("No Scan History"), this)),
       m_message(new QLabel(QStringLiteral("Your scan history will appear here.\nStart by analyzing a folder."), this)),
-      m_newScan(new HistoryActionButton(QStringLiteral("folder.badge.plus"), QStringLiteral("New Scan"),
-                                        HistoryActionButton::Style::prominent, this))
+      m_newScan(new ProminentButton(QStringLiteral("New Scan"), this))
 {
     setObjectName(QStringLiteral("historyEmptyState"));
     m_title->setObjectName(QStringLiteral("historyEmptyTitle"));
@@ -28,7 +28,11 @@ HistoryEmptyState::HistoryEmptyState(QWidget* parent)
     m_message->setFont(Theme::font(Theme::TextStyle::subheadline));
     m_title->setAlignment(Qt::AlignCenter);
     m_message->setAlignment(Qt::AlignCenter);
-    m_newScan->setLarge(true);
+    // The large control size: more room and the body font a size up.
+    m_newScan->setFont(Theme::font(Theme::TextStyle::title3));
+    m_newScan->setSymbol(QStringLiteral("folder.badge.plus"));
+    m_newScan->setPadding(20, 8);
+    m_newScan->setCornerRadius(8);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(20);

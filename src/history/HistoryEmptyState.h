@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class HistoryActionButton;
+class ProminentButton;
 class QLabel;
 class SymbolLabel;
 
@@ -16,7 +16,7 @@ class HistoryEmptyState : public QWidget
 public:
     explicit HistoryEmptyState(QWidget* parent = nullptr);
 
-    HistoryActionButton* newScanButton() const { return m_newScan; }
+    ProminentButton* newScanButton() const { return m_newScan; }
 
 signals:
     void newScanRequested();
@@ -30,5 +30,5 @@ private:
     SymbolLabel* m_symbol;
     QLabel* m_title;
     QLabel* m_message;
-    HistoryActionButton* m_newScan;
+    ProminentButton* m_newScan;
 };

@@ -6,7 +6,9 @@
 #include "history/HistorySearchBox.h"
 #include "history/TrendChartSection.h"
 #include "state/AppState.h"
+#include "ui/ProminentButton.h"
 #include "ui/Symbols.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QComboBox>
@@ -89,11 +91,11 @@ QWidget* HistoryView::buildHeader()
     titleRow->setSpacing(Theme::kSpacing);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Scan History"), header);
+    auto* title = new TextLabel(QStringLiteral("Scan History"), header);
     title->setObjectName(QStringLiteral("historyTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setFont(Theme::font(Theme::TextStyle::title2, QFont::Bold));
-    m_count = new QLabel(header);
+    m_count = new TextLabel(header);
     m_count->setObjectName(QStringLiteral("historyCount"));
     m_count->setTextFormat(Qt::PlainText);
     m_count->setFont(Theme::font(Theme::TextStyle::subheadline));
@@ -112,8 +114,11 @@ QWidget* HistoryView::buildHeader()
                                        HistoryActionButton::Style::bordered, header);
     m_delete->setObjectName(QStringLiteral("historyDelete"));
     m_delete->setDestructive(true);
-    m_newScan = new HistoryActionButton(QStringLiteral("plus"), QStringLiteral("New Scan"),
-                                        HistoryActionButton::Style::prominent, header);
+    m_newScan = new ProminentButton(QStringLiteral("New Scan"), header);
+    m_newScan->setFont(Theme::font(Theme::TextStyle::body));
+    m_newScan->setSymbol(QStringLiteral("plus"));
+    m_newScan->setPadding(10, 4);
+    m_newScan->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_newScan->setObjectName(QStringLiteral("historyNewScan"));
     buttons->addWidget(m_compare);
     buttons->addWidget(m_delete);
@@ -135,7 +140,7 @@ QWidget* HistoryView::buildHeader()
     syncSortLook();
     Theme::followPalette(m_sort, [this] { syncSortLook(); });
     // The picker's label stands before it, as a pop-up picker shows its title.
-    m_sortLabel = new QLabel(QStringLiteral("Sort"), header);
+    m_sortLabel = new TextLabel(QStringLiteral("Sort"), header);
     m_sortLabel->setObjectName(QStringLiteral("historySortLabel"));
     m_sortLabel->setTextFormat(Qt::PlainText);
     m_sortLabel->setBuddy(m_sort);

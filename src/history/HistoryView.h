@@ -15,6 +15,7 @@
 class AppState;
 class ComparisonSheet;
 class HistoryActionButton;
+class ProminentButton;
 class HistoryEmptyState;
 class HistoryScanList;
 class HistorySearchBox;
@@ -42,7 +43,7 @@ public:
     QLabel* countLabel() const { return m_count; }
     HistoryActionButton* compareButton() const { return m_compare; }
     HistoryActionButton* deleteButton() const { return m_delete; }
-    HistoryActionButton* newScanButton() const { return m_newScan; }
+    ProminentButton* newScanButton() const { return m_newScan; }
     HistorySearchBox* searchBox() const { return m_search; }
     QComboBox* sortPicker() const { return m_sort; }
     QLabel* sortLabel() const { return m_sortLabel; }
@@ -85,7 +86,7 @@ private:
     QLabel* m_count = nullptr;
     HistoryActionButton* m_compare = nullptr;
     HistoryActionButton* m_delete = nullptr;
-    HistoryActionButton* m_newScan = nullptr;
+    ProminentButton* m_newScan = nullptr;
     HistorySearchBox* m_search = nullptr;
     QComboBox* m_sort = nullptr;
     QLabel* m_sortLabel = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/CardFrame.h"
 #include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
+#include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
 #include <QCategoryAxis>
@@ -27,7 +28,7 @@ TrendChartSection::TrendChartSection(QWidget* parent)
     : QWidget(parent),
       m_card(new CardFrame(this)),
       m_symbol(new SymbolLabel(QStringLiteral("chart.line.uptrend.xyaxis"), QColor(), m_card)),
-      m_title(new QLabel(QStringLiteral("Storage Trend"), m_card)),
+      m_title(new TextLabel(QStringLiteral("Storage Trend"), m_card)),
       m_folder(new ElidingLabel(QString(), Qt::ElideMiddle, m_card)),
       m_chart(new QChart),
       m_view(new QChartView(m_chart, m_card)),

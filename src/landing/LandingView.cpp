@@ -30,14 +30,6 @@ constexpr int kFullSpacing = 32;
 constexpr int kCompactMargin = 8;
 constexpr int kCompactSpacing = 12;
 
-QLabel* plainLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
-{
-    auto* label = new TextLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::style(label, style, emphasis);
-    return label;
-}
-
 // A bar of the "or" line: 100 by 1 in the secondary colour at 20 %.
 QWidget* orBar(QWidget* parent)
 {
@@ -138,11 +130,11 @@ QWidget* LandingView::buildMainBlock()
     hero->addWidget(new HeroBadge(block), 0, Qt::AlignHCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(8);
-    QLabel* title = plainLabel(QStringLiteral("Corvellian Spur"), Theme::TextStyle::largeTitle, Theme::Emphasis::primary, block);
+    QLabel* title = TextLabel::styled(QStringLiteral("Corvellian Spur"), Theme::TextStyle::largeTitle, Theme::Emphasis::primary, block);
     title->setFont(Theme::font(Theme::TextStyle::largeTitle, QFont::Bold));
     title->setObjectName(QStringLiteral("landingTitle"));
     titles->addWidget(title, 0, Qt::AlignHCenter);
-    titles->addWidget(plainLabel(QStringLiteral("Analyze your disk space with beautiful visualizations"),
+    titles->addWidget(TextLabel::styled(QStringLiteral("Analyze your disk space with beautiful visualizations"),
                                  Theme::TextStyle::title3, Theme::Emphasis::secondary, block),
                       0, Qt::AlignHCenter);
     hero->addLayout(titles);
@@ -155,7 +147,7 @@ QWidget* LandingView::buildMainBlock()
     orLine->setSpacing(20);
     orLine->addStretch();
     orLine->addWidget(orBar(block), 0, Qt::AlignVCenter);
-    orLine->addWidget(plainLabel(QStringLiteral("or"), Theme::TextStyle::subheadline, Theme::Emphasis::secondary, block));
+    orLine->addWidget(TextLabel::styled(QStringLiteral("or"), Theme::TextStyle::subheadline, Theme::Emphasis::secondary, block));
     orLine->addWidget(orBar(block), 0, Qt::AlignVCenter);
     orLine->addStretch();
     layout->addLayout(orLine);
@@ -177,7 +169,7 @@ QWidget* LandingView::buildRecentStrip()
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(Theme::kPadding, 0, Theme::kPadding, 0);
-    header->addWidget(plainLabel(QStringLiteral("Recent Scans"), Theme::TextStyle::headline, Theme::Emphasis::secondary, strip));
+    header->addWidget(TextLabel::styled(QStringLiteral("Recent Scans"), Theme::TextStyle::headline, Theme::Emphasis::secondary, strip));
     header->addStretch();
     auto* viewAll = new QPushButton(QStringLiteral("View All"), strip);
     viewAll->setObjectName(QStringLiteral("viewAllButton"));

@@ -2,6 +2,7 @@
 
 #include "ui/RelativeDate.h"
 #include "model/Formatting.h"
+#include "ui/DisplaySafe.h"
 #include "ui/ElidingLabel.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Theme.h"
@@ -35,7 +36,7 @@ RecentScanCard::RecentScanCard(const AnalysisResult& result, QWidget* parent)
 {
     setFixedWidth(kWidth);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(result.rootName);
+    setAccessibleName(displaySafe(result.rootName));
     m_name->setObjectName(QStringLiteral("recentCardName"));
     m_size->setObjectName(QStringLiteral("recentCardSize"));
     m_date->setObjectName(QStringLiteral("recentCardDate"));

@@ -191,14 +191,6 @@ private:
     bool m_compact = false;
 };
 
-QLabel* staticLabel(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
-{
-    auto* label = new TextLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    Theme::style(label, style, emphasis);
-    return label;
-}
-
 QVBoxLayout* stack(QWidget* owner, int spacing)
 {
     auto* layout = new QVBoxLayout(owner);
@@ -380,7 +372,7 @@ QWidget* ScanningView::buildDetailsPanel()
     header->setObjectName(QStringLiteral("detailsHeader"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(Theme::kPadding, Theme::kPadding, Theme::kPadding, Theme::kPadding);
-    QLabel* title = staticLabel(QStringLiteral("Scan Details"), Theme::TextStyle::headline, Theme::Emphasis::primary, header);
+    QLabel* title = TextLabel::styled(QStringLiteral("Scan Details"), Theme::TextStyle::headline, Theme::Emphasis::primary, header);
     headerRow->addWidget(title, 0, Qt::AlignLeft);
     headerRow->addStretch(1);
     m_headerSpinnerRow = new QWidget(header);
@@ -389,7 +381,7 @@ QWidget* ScanningView::buildDetailsPanel()
     spinnerRow->setContentsMargins(0, 0, 0, 0);
     spinnerRow->setSpacing(4);
     spinnerRow->addWidget(new Spinner(12, m_headerSpinnerRow));
-    spinnerRow->addWidget(staticLabel(QStringLiteral("Initializing..."), Theme::TextStyle::caption,
+    spinnerRow->addWidget(TextLabel::styled(QStringLiteral("Initializing..."), Theme::TextStyle::caption,
                                       Theme::Emphasis::secondary, m_headerSpinnerRow));
     headerRow->addWidget(m_headerSpinnerRow, 0, Qt::AlignLeft);
     m_phaseSteps = new PhaseStepsIndicator(ScanPhase::initializing, header);
@@ -460,7 +452,7 @@ QWidget* ScanningView::buildLiveSections()
     m_waitingBox->setObjectName(QStringLiteral("waitingBox"));
     auto* waitingRow = new QHBoxLayout(m_waitingBox);
     waitingRow->setContentsMargins(12, 8, 12, 8);
-    waitingRow->addWidget(staticLabel(QStringLiteral("Waiting for scan to start..."), Theme::TextStyle::caption,
+    waitingRow->addWidget(TextLabel::styled(QStringLiteral("Waiting for scan to start..."), Theme::TextStyle::caption,
                                       Theme::Emphasis::tertiary, m_waitingBox));
     waitingRow->addStretch(1);
     boxLayout->addWidget(m_waitingBox);
@@ -541,7 +533,7 @@ QWidget* ScanningView::buildPlaceholderColumn()
     preparingRow->setContentsMargins(12, 10, 12, 10);
     preparingRow->setSpacing(8);
     preparingRow->addWidget(new Spinner(12, preparing));
-    preparingRow->addWidget(staticLabel(QStringLiteral("Preparing to scan..."), Theme::TextStyle::subheadline,
+    preparingRow->addWidget(TextLabel::styled(QStringLiteral("Preparing to scan..."), Theme::TextStyle::subheadline,
                                         Theme::Emphasis::secondary, preparing));
     preparingRow->addStretch(1);
     location->addWidget(preparing);

@@ -5,6 +5,7 @@
 #include "model/FileNameCodec.h"
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
+#include "platform/FileDescriptor.h"
 #include "services/StoredResultRules.h"
 #include "services/WholeFileWriter.h"
 
@@ -32,24 +33,6 @@
 namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Creates `path` and any missing parents, each private to the user (0700: a
 // result names the largest files of a scan); an existing folder is no
@@ -108,7 +91,7 @@ QByteArray readEntry(int dirFd, const QByteArray& name)
     const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0)
         throw Error(errno == ELOOP ? QStringLiteral("Not a regular file") : systemError(errno));
-    Descriptor file(fd);
+    platform::FileDescriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         throw Error(systemError(errno));
@@ -395,7 +378,7 @@ std::vector<AnalysisResult> PersistenceService::loadHistory()
         throw FileSystemError(m_storageURL,
                               QStringLiteral("Cannot list %1: %2").arg(m_storageURL, systemError(errno)));
     }
-    Descriptor dir(fd);
+    platform::FileDescriptor dir(fd);
     std::vector<AnalysisResult> results;
     std::map<QUuid, std::vector<QByteArray>> files;
     const auto report = [](const QByteArray& name, const QString& reason) {
@@ -473,7 +456,7 @@ void PersistenceService::remove(const AnalysisResult& result)
         throw FileSystemError(m_storageURL,
                               QStringLiteral("Cannot open %1: %2").arg(m_storageURL, systemError(errno)));
     }
-    Descriptor dir(fd);
+    platform::FileDescriptor dir(fd);
     std::vector<QByteArray> left;
     std::optional<FileSystemError> failure;
     for (const QByteArray& name : names) {

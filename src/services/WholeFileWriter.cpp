@@ -2,6 +2,7 @@
 
 #include "model/Error.h"
 #include "model/FileNameCodec.h"
+#include "platform/FileDescriptor.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -29,36 +30,6 @@ constexpr int kAlphabetSize = int(sizeof kAlphabet) - 1;
 {
     fail(path, QString::fromLocal8Bit(std::strerror(error)));
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    // Closes now and tells whether the close succeeded (errno holds why not).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 || errno == EINTR;  // on Linux the descriptor is gone either way
-    }
-
-private:
-    int m_fd;
-};
 
 // The path with every symbolic link of its last component followed.
 QByteArray followLinks(const QString& path, QByteArray target)
@@ -115,7 +86,7 @@ void WholeFileWriter::write(const QString& path, QByteArrayView data, const Opti
     if (name.isEmpty() || name == "." || name == "..")
         failWithErrno(path, EISDIR);
 
-    Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         failWithErrno(path, errno);
 
@@ -138,7 +109,7 @@ void WholeFileWriter::write(const QString& path, QByteArrayView data, const Opti
     const mode_t createMode = mode ? 0600 : 0666;
 
     QByteArray temporary;
-    Descriptor file;
+    platform::FileDescriptor file;
     for (int attempt = 0; file.get() < 0; ++attempt) {
         temporary = temporaryName(name);
         const int fd = ::openat(dir.get(), temporary.constData(),

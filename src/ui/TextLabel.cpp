@@ -26,6 +26,14 @@ bool TextLabel::isSingleLine() const
     }
 }
 
+TextLabel* TextLabel::styled(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
+{
+    auto* label = new TextLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    Theme::style(label, style, emphasis);
+    return label;
+}
+
 int TextLabel::lineBoxHeight() const
 {
     const QMargins m = contentsMargins();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Theme.h"
+
 #include <QLabel>
 
 // A label whose single line of plain text stands in the whole line box of its
@@ -12,6 +14,9 @@ class TextLabel : public QLabel
 public:
     explicit TextLabel(const QString& text = QString(), QWidget* parent = nullptr);
     explicit TextLabel(QWidget* parent);
+    // A label of fixed plain text in a text style and an emphasis of the
+    // shared look, following the appearance.
+    static TextLabel* styled(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

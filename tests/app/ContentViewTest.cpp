@@ -180,6 +180,24 @@ TEST_F(ContentViewTest, RecentRowNamesComeFromThePath)
         EXPECT_EQ(RecentScanRow::nameForPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
 }
 
+// A name with a line feed or bytes that are not text reaches the accessible
+// name as the row shows it, never raw.
+TEST_F(ContentViewTest, RecentRowAccessibleNamesAreTheNameAsShown)
+{
+    const struct {
+        QString path;
+        QString name;
+    } cases[] = {{QStringLiteral("/data/two\nlines"), QStringLiteral("two\\nlines")},
+                 {FileNameCodec::decode(std::string("/data/bad\xff" "bytes")), QStringLiteral("bad\\xffbytes")},
+                 {QStringLiteral("/data/plain"), QStringLiteral("plain")}};
+    for (const auto& c : cases) {
+        AnalysisResult r;
+        r.rootPath = c.path;
+        RecentScanRow row(r);
+        EXPECT_EQ(row.accessibleName(), c.name) << c.path.toStdString();
+    }
+}
+
 TEST_F(ContentViewTest, SidebarSelectionIsBoundToTheCurrentView)
 {
     state().setCurrentView(AppView::history);

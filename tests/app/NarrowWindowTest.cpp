@@ -1,3 +1,4 @@
+#include "support/WideProgress.h"
 #include "support/SampleResult.h"
 #include "support/ShellHarness.h"
 #include "support/TestSupport.h"
@@ -39,19 +40,6 @@ AnalysisResult commonResult()
     r.folderCount = 9'412;
     r.maxDepth = 14;
     return r;
-}
-
-ScanProgress wideProgress()
-{
-    ScanProgress p;
-    p.phase = ScanPhase::analyzing;
-    p.filesScanned = 99'999'999;
-    p.foldersScanned = 99'999'999;
-    p.bytesScanned = 999'999'999'999'999;
-    p.estimatedTotalFiles = 300'000'000;
-    p.startTime = QDateTime::currentDateTime().addSecs(-7000);
-    p.currentPath = QStringLiteral("/data/") + QString(300, QLatin1Char('x'));
-    return p;
 }
 
 enum class Screen { landing, scanning, dashboard, history };
@@ -111,7 +99,7 @@ public:
             const size_t made = m_harness.scanners.size();
             state().startScan(QUrl::fromLocalFile(m_harness.folder(QStringLiteral("big"))));
             ASSERT_TRUE(processEventsUntil([&] { return m_harness.scanners.size() > made; }));
-            const ScanProgress p = wideProgress();
+            const ScanProgress p = testsupport::wideProgress();
             ASSERT_TRUE(processEventsUntil([&] { return m_harness.scanners.back()->scanCalled(); }));
             m_harness.scanners.back()->publish(p);
             EXPECT_TRUE(processEventsUntil(
@@ -214,14 +202,15 @@ TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
         bool chartsSide;
         bool breakdownSide;
         int tileColumns;
+        bool pathOwnLine;
     };
     const Case cases[] = {
-        {MainWindow::kMinimumSize.width(), false, false, 2},
-        {800, false, false, 2},
-        {960, false, false, 4},
-        {1000, false, false, 4},
-        {1200, true, true, 4},
-        {1920, true, true, 4},
+        {MainWindow::kMinimumSize.width(), false, false, 2, true},
+        {800, false, false, 2, true},
+        {960, false, false, 4, true},
+        {1000, false, false, 4, true},
+        {1200, true, true, 4, true},
+        {1920, true, true, 4, false},
     };
     MainWindowFixture f;
     f.show(Screen::dashboard);
@@ -253,6 +242,14 @@ TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
         } else {
             EXPECT_EQ(tiles[3]->y(), tiles[0]->y());
         }
+        // The header's long path stands on the line of the date where the
+        // three fit and on a line of its own where they do not; shortened
+        // there only to the card's width, never to a stub.
+        EXPECT_EQ(dashboard->header()->pathOnItsOwnLine(), c.pathOwnLine);
+        if (c.pathOwnLine)
+            EXPECT_GE(dashboard->header()->shownPathText().size(), 40);
+        else
+            EXPECT_EQ(dashboard->header()->shownPathText(), dashboard->header()->pathText());
         // The Rescan button and the last tile are in view.
         const int right = dashboard->scrollArea()->viewport()->width();
         for (QWidget* w : {static_cast<QWidget*>(tiles[3]), static_cast<QWidget*>(dashboard->header())})

@@ -1,3 +1,4 @@
+#include "support/WideProgress.h"
 #include "support/SampleResult.h"
 #include "support/ShellHarness.h"
 #include "support/TestSupport.h"
@@ -74,14 +75,7 @@ TEST_F(WindowSizeTest, NoScreenChangesTheWindowsMinimumOrItsSize)
         {"history", [&] { s.setCurrentView(AppView::history); }},
         {"scanning", [&] { s.startScan(QUrl::fromLocalFile(harness.folder(QStringLiteral("big")))); }},
         {"scanning with wide counts", [&] {
-             ScanProgress p;
-             p.phase = ScanPhase::analyzing;
-             p.filesScanned = 99'999'999;
-             p.foldersScanned = 99'999'999;
-             p.bytesScanned = 999'999'999'999'999;
-             p.estimatedTotalFiles = 300'000'000;
-             p.startTime = QDateTime::currentDateTime().addSecs(-7000);
-             p.currentPath = QStringLiteral("/data/") + QString(300, QLatin1Char('x'));
+             const ScanProgress p = testsupport::wideProgress();
              harness.scanners.back()->publish(p);
              processEventsUntil([&] { return s.scanProgress() && s.scanProgress()->filesScanned == 99'999'999; });
          }},

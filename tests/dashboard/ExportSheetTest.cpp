@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::fileContents;
+
 namespace {
 
 using Format = ExportSheet::ExportFormat;
@@ -44,13 +46,6 @@ AnalysisResult sample()
     f.modificationDate = r.scanDate;
     r.largestFiles = {f};
     return r;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 struct Fixture {
@@ -137,7 +132,7 @@ TEST(ExportSheet, WritesEachFormatAndCloses)
         EXPECT_EQ(request.defaultSuffix, ExportSheet::fileExtension(format));
         const QString out = f.path(request.proposedName);
         f.picker.answer(out);
-        EXPECT_EQ(contents(out), ExportSheet::exportData(f.result, format));
+        EXPECT_EQ(fileContents(out), ExportSheet::exportData(f.result, format));
         EXPECT_FALSE(f.sheet.isVisible());
         EXPECT_EQ(f.sheet.result(), QDialog::Accepted);
         EXPECT_FALSE(f.state.error());
@@ -154,7 +149,7 @@ TEST(ExportSheet, TheDataFollowsTheFormatOfThePress)
     QTest::mouseClick(f.sheet.segment(Format::csv), Qt::LeftButton);  // changed while the dialog is open
     const QString out = f.path(QStringLiteral("out.json"));
     f.picker.answer(out);
-    EXPECT_EQ(contents(out), ExportSheet::exportData(f.result, Format::json));
+    EXPECT_EQ(fileContents(out), ExportSheet::exportData(f.result, Format::json));
 }
 
 TEST(ExportSheet, CancelledDialogLeavesTheSheetOpen)
@@ -191,7 +186,7 @@ TEST(ExportSheet, AFailedWriteKeepsTheOldFileAndReportsTheError)
         return QByteArray(written ? "written" : "failed") + (reported ? " reported" : "");
     });
     EXPECT_EQ(outcome, QByteArray("failed reported"));
-    EXPECT_EQ(contents(target), QByteArray("old contents"));
+    EXPECT_EQ(fileContents(target), QByteArray("old contents"));
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 
     // A folder that is not there fails the same way, with the sheet staying open.
@@ -235,7 +230,7 @@ QByteArray exportThroughTheSheet(AppState& state, const AnalysisResult& result, 
         seen += "|" + box->windowTitle().toUtf8() + "|" + box->text().toUtf8() + "|" + box->informativeText().toUtf8();
     else
         seen += "|no alert";
-    const QByteArray now = contents(target);
+    const QByteArray now = fileContents(target);
     seen += now == old ? "|old file whole" : "|file of " + QByteArray::number(now.size()) + " bytes";
     seen += "|" + QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::NoDotAndDotDot).join(QLatin1Char(',')).toUtf8();
     return seen;

@@ -6,6 +6,10 @@
 #include "dashboard/LabelRow.h"
 #include "model/Formatting.h"
 #include "services/FolderTreeService.h"
+#include "support/PaletteSwitch.h"
+#include "ui/Theme.h"
+
+#include <QImage>
 
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +62,33 @@ TEST(FolderAnalysisSection, StartsWithThePrompt)
     for (const LabelRow* row : section.promptPanel()->findChildren<LabelRow*>())
         hint = hint || row->text() == QStringLiteral("Double-click folders to drill down");
     EXPECT_TRUE(hint);
+}
+
+// The build button is filled with the orange of the appearance in force, its
+// symbol and text in white, again after a live switch to dark.
+TEST(FolderAnalysisSection, TheBuildButtonIsOrangeInEitherAppearance)
+{
+    PaletteSwitch appearance;
+    FolderTreeService service;
+    FolderAnalysisSection section(result(), service, {});
+    section.resize(900, section.sizeHint().height());
+    section.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+    QPushButton* button = section.buildButton();
+    const auto fillAndWhite = [&] {
+        const QImage image = button->grab().toImage();
+        bool white = false;
+        for (int y = 0; y < image.height() && !white; ++y)
+            for (int x = 0; x < image.width() / 5 && !white; ++x)  // the symbol stands first
+                white = image.pixelColor(x, y).lightness() > 240;
+        return std::pair(image.pixelColor(4, image.height() / 2).rgb(), white);
+    };
+    const QRgb lightOrange = Theme::color(QStringLiteral("orange")).rgb();
+    EXPECT_EQ(fillAndWhite(), std::pair(lightOrange, true));
+    appearance.toDark();
+    const QRgb darkOrange = Theme::color(QStringLiteral("orange")).rgb();
+    ASSERT_NE(darkOrange, lightOrange);
+    EXPECT_EQ(fillAndWhite(), std::pair(darkOrange, true));
 }
 
 TEST(FolderAnalysisSection, BuildShowsTheProgressPanelAndCancelReturnsToThePromptAtOnce)

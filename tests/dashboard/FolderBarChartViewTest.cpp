@@ -1,3 +1,4 @@
+#include "support/SampleResult.h"
 #include "dashboard/FolderBarChartView.h"
 
 #include "dashboard/FolderAnalysisRules.h"
@@ -8,15 +9,7 @@
 
 namespace {
 
-FolderInfo folder(const QString& path, qint64 size, std::vector<FolderInfo> children = {})
-{
-    FolderInfo f;
-    f.path = path;
-    f.name = path.section(QLatin1Char('/'), -1);
-    f.totalSize = size;
-    f.childFolders = std::move(children);
-    return f;
-}
+using testsupport::sampleFolder;
 
 TEST(FolderBarChartView, TheFooterCountsEachByteOnce)
 {
@@ -27,17 +20,17 @@ TEST(FolderBarChartView, TheFooterCountsEachByteOnce)
         qint64 bytes;
     };
     const Case cases[] = {
-        {"a parent and its child", {folder("/r/p", 80), folder("/r/p/c", 60)}, 100, 80},
-        {"a child before its parent", {folder("/r/p/c", 60), folder("/r/p", 80)}, 100, 80},
-        {"siblings", {folder("/r/p", 50), folder("/r/q", 30)}, 100, 80},
-        {"a name that only starts like another", {folder("/r/p", 50), folder("/r/pq", 30)}, 100, 80},
-        {"a grandchild under the root folder /", {folder("/", 90), folder("/a/b", 40)}, 100, 90},
-        {"the same folder twice", {folder("/r/p", 50), folder("/r/p", 50)}, 100, 50},
+        {"a parent and its child", {sampleFolder("/r/p", 80), sampleFolder("/r/p/c", 60)}, 100, 80},
+        {"a child before its parent", {sampleFolder("/r/p/c", 60), sampleFolder("/r/p", 80)}, 100, 80},
+        {"siblings", {sampleFolder("/r/p", 50), sampleFolder("/r/q", 30)}, 100, 80},
+        {"a name that only starts like another", {sampleFolder("/r/p", 50), sampleFolder("/r/pq", 30)}, 100, 80},
+        {"a grandchild under the root folder /", {sampleFolder("/", 90), sampleFolder("/a/b", 40)}, 100, 90},
+        {"the same folder twice", {sampleFolder("/r/p", 50), sampleFolder("/r/p", 50)}, 100, 50},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FolderBarChartView::distinctBytes(c.folders, qsizetype(c.folders.size())), c.bytes) << c.what;
 
-    FolderBarChartView card({folder("/r/p", 80), folder("/r/p/c", 60)}, 2, 100, 15);
+    FolderBarChartView card({sampleFolder("/r/p", 80), sampleFolder("/r/p/c", 60)}, 2, 100, 15);
     EXPECT_EQ(card.footerCountText(), QStringLiteral("2 of 2 folders shown"));
     EXPECT_EQ(card.footerBytesText(), QStringLiteral("80 bytes (80.0% of total)"));
 }
@@ -46,7 +39,7 @@ TEST(FolderBarChartView, OnlyTheFoldersShownAreSummed)
 {
     std::vector<FolderInfo> folders;
     for (int i = 0; i < 20; ++i)
-        folders.push_back(folder(QStringLiteral("/r/f%1").arg(i), 10));
+        folders.push_back(sampleFolder(QStringLiteral("/r/f%1").arg(i), 10));
     FolderBarChartView card(folders, 20, 1000, 15);
     EXPECT_EQ(card.shownCount(), 15);
     ASSERT_TRUE(card.chart());
@@ -59,13 +52,13 @@ TEST(FolderBarChartView, OnlyTheFoldersShownAreSummed)
 
 TEST(FolderBarChartView, ATotalOfZeroReadsZeroPercent)
 {
-    FolderBarChartView card({folder("/r/p", 80)}, 1, 0, 15);
+    FolderBarChartView card({sampleFolder("/r/p", 80)}, 1, 0, 15);
     EXPECT_EQ(card.footerBytesText(), QStringLiteral("80 bytes (0.0% of total)"));
 }
 
 TEST(FolderBarChartView, ALoneRootOrAnEmptyTreeShowsTheEmptyStateWithoutFooter)
 {
-    for (const FolderInfo& root : {folder("/r", 500), folder("/r", 0)}) {
+    for (const FolderInfo& root : {sampleFolder("/r", 500), sampleFolder("/r", 0)}) {
         FolderAnalysisRules::ChartFolders chart = FolderAnalysisRules::foldersForChart(root);
         FolderBarChartView card(std::move(chart.first), chart.count, root.totalSize, 15);
         EXPECT_TRUE(card.isEmptyState());
@@ -78,7 +71,7 @@ TEST(FolderBarChartView, ALoneRootOrAnEmptyTreeShowsTheEmptyStateWithoutFooter)
 TEST(FolderBarChartView, ANestedTreeNeverReadsAboveItsTotal)
 {
     // Every folder of a chain lies inside the one before: the footer holds the top one's bytes.
-    FolderInfo root = folder("/r", 1000, {folder("/r/a", 900, {folder("/r/a/b", 800, {folder("/r/a/b/c", 700)})})});
+    FolderInfo root = sampleFolder("/r", 1000, {sampleFolder("/r/a", 900, {sampleFolder("/r/a/b", 800, {sampleFolder("/r/a/b/c", 700)})})});
     FolderAnalysisRules::ChartFolders chart = FolderAnalysisRules::foldersForChart(root);
     FolderBarChartView card(std::move(chart.first), chart.count, root.totalSize, 15);
     EXPECT_EQ(card.footerBytesText(), formatByteCount(900) + QStringLiteral(" (90.0% of total)"));

@@ -5,6 +5,7 @@
 #include "dashboard/FolderDetailsBar.h"
 #include "dashboard/NestedTreemapView.h"
 #include "model/Formatting.h"
+#include "support/PaletteSwitch.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/ElidingLabel.h"
 #include "ui/Theme.h"
@@ -188,6 +189,34 @@ TEST(FolderTreeMapView, BackRootAndBreadcrumbFollowThePath)
     QTest::mouseClick(c.view.rootButton(), Qt::LeftButton);
     EXPECT_TRUE(c.view.navigationPath().empty());
     EXPECT_EQ(c.view.treemap()->folder(), c.root);
+}
+
+// The breadcrumb's tinted panel lies on the card: its rounded corner shows the
+// card, and inside it the card's colour shows through the tint, in either
+// appearance.
+TEST(FolderTreeMapView, TheBreadcrumbPanelLiesOnTheCardInEitherAppearance)
+{
+    PaletteSwitch appearance;
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            appearance.toDark();
+        Card c;
+        c.view.navigateInto(c.child(c.root, 0));
+        QWidget* row = c.view.breadcrumb()->widget();
+        const QImage shot = c.view.grab().toImage();
+        const QPoint origin = row->mapTo(&c.view, QPoint(0, 0));
+        const QColor card = shot.pixelColor(origin + QPoint(-4, row->height() / 2));
+        const QColor corner = shot.pixelColor(origin);
+        const QColor inside = shot.pixelColor(origin + QPoint(2, row->height() / 2));
+        EXPECT_LE(std::abs(corner.lightness() - card.lightness()), 3) << qPrintable(corner.name()) << " " << qPrintable(card.name());
+        // A tint of the secondary colour at 0.1: a few steps from the card.
+        EXPECT_LE(std::abs(inside.lightness() - card.lightness()), 30) << qPrintable(inside.name());
+        if (dark)
+            EXPECT_GE(inside.lightness(), card.lightness()) << qPrintable(inside.name());
+        else
+            EXPECT_LE(inside.lightness(), card.lightness()) << qPrintable(inside.name());
+    }
 }
 
 TEST(FolderTreeMapView, AnAmpersandInAFolderNameIsShownAsWritten)

@@ -1,3 +1,4 @@
+#include "support/SampleResult.h"
 #include "dashboard/NestedTreemapView.h"
 
 #include "ui/AnimationSwitch.h"
@@ -12,12 +13,8 @@ namespace {
 
 FolderInfo folder(const QString& path, qint64 size, std::vector<FolderInfo> children = {})
 {
-    FolderInfo f;
-    f.path = path;
-    f.name = path.section(QLatin1Char('/'), -1);
-    f.totalSize = size;
+    FolderInfo f = testsupport::sampleFolder(path, size, std::move(children));
     f.fileCount = 1;
-    f.childFolders = std::move(children);
     return f;
 }
 

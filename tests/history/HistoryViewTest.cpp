@@ -8,6 +8,7 @@
 #include "history/HistorySearchBox.h"
 #include "history/HistoryView.h"
 #include "history/TrendChartSection.h"
+#include "ui/ProminentButton.h"
 #include "ui/SymbolLabel.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "landing/LandingView.h"
 #include "landing/RecentScanCard.h"
 #include "ui/RelativeDate.h"
+#include "model/FileNameCodec.h"
 #include "model/Formatting.h"
 #include "ui/ElidingLabel.h"
 
@@ -63,6 +64,25 @@ TEST_P(LandingStripTest, ShowsUpToFiveNewestResults)
 
 INSTANTIATE_TEST_SUITE_P(Counts, LandingStripTest,
                          ::testing::Values(StripCase{0, 0}, StripCase{1, 1}, StripCase{5, 5}, StripCase{8, 5}));
+
+// A name with a line feed or bytes that are not text reaches the accessible
+// name as the card shows it, never raw.
+TEST(RecentScanCard, AccessibleNameIsTheNameAsShown)
+{
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {{QStringLiteral("two\nlines"), QStringLiteral("two\\nlines")},
+                 {FileNameCodec::decode(std::string("bad\xff" "bytes")), QStringLiteral("bad\\xffbytes")},
+                 {QStringLiteral("plain"), QStringLiteral("plain")}};
+    for (const auto& c : cases) {
+        AnalysisResult r;
+        r.rootPath = QStringLiteral("/data/x");
+        r.rootName = c.name;
+        RecentScanCard card(r);
+        EXPECT_EQ(card.accessibleName(), c.shown) << c.name.toStdString();
+    }
+}
 
 TEST_F(LandingViewTest, StripFollowsTheHistoryAsItChanges)
 {

@@ -1,3 +1,4 @@
+#include "support/SampleResult.h"
 #include "model/AnalysisResult.h"
 
 #include <QTimeZone>
@@ -11,15 +12,7 @@ namespace {
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
-FolderInfo folder(const QString& path, qint64 size, std::vector<FolderInfo> children = {})
-{
-    FolderInfo f;
-    f.path = path;
-    f.name = path.section(QLatin1Char('/'), -1);
-    f.totalSize = size;
-    f.childFolders = std::move(children);
-    return f;
-}
+using testsupport::sampleFolder;
 }  // namespace
 
 TEST(AnalysisResult, FormattedDuration)
@@ -97,15 +90,15 @@ TEST(ExtensionStats, DisplayName)
 
 TEST(FolderInfo, AllFoldersIsPreOrder)
 {
-    const FolderInfo root = folder(QStringLiteral("/r"), 60,
-                                   {folder(QStringLiteral("/r/a"), 30, {folder(QStringLiteral("/r/a/x"), 10)}),
-                                    folder(QStringLiteral("/r/b"), 20)});
+    const FolderInfo root = sampleFolder(QStringLiteral("/r"), 60,
+                                   {sampleFolder(QStringLiteral("/r/a"), 30, {sampleFolder(QStringLiteral("/r/a/x"), 10)}),
+                                    sampleFolder(QStringLiteral("/r/b"), 20)});
     QStringList paths;
     for (const FolderInfo& f : root.allFolders())
         paths << f.path;
     EXPECT_EQ(paths, (QStringList{"/r", "/r/a", "/r/a/x", "/r/b"}));
     EXPECT_EQ(root.allFolders()[1].childFolders.size(), 1u);  // copies hold their children
-    EXPECT_EQ(folder(QStringLiteral("/alone"), 1).allFolders().size(), 1u);
+    EXPECT_EQ(sampleFolder(QStringLiteral("/alone"), 1).allFolders().size(), 1u);
 }
 
 TEST(FolderInfo, DirectFilesSize)
@@ -125,25 +118,25 @@ TEST(FolderInfo, DirectFilesSize)
         {kMax, {-1}, kMax},
     };
     for (const Case& c : cases) {
-        FolderInfo f = folder(QStringLiteral("/f"), c.total);
+        FolderInfo f = sampleFolder(QStringLiteral("/f"), c.total);
         for (qint64 size : c.children)
-            f.childFolders.push_back(folder(QStringLiteral("/f/c"), size));
+            f.childFolders.push_back(sampleFolder(QStringLiteral("/f/c"), size));
         EXPECT_EQ(f.directFilesSize(), c.direct) << c.total;
     }
     // Only direct children count, not deeper descendants.
-    const FolderInfo nested = folder(QStringLiteral("/n"), 100, {folder(QStringLiteral("/n/a"), 40, {folder("/n/a/b", 40)})});
+    const FolderInfo nested = sampleFolder(QStringLiteral("/n"), 100, {sampleFolder(QStringLiteral("/n/a"), 40, {sampleFolder("/n/a/b", 40)})});
     EXPECT_EQ(nested.directFilesSize(), 60);
 }
 
 TEST(Records, EqualityAndHashing)
 {
     // FolderInfo: by path alone.
-    FolderInfo a = folder(QStringLiteral("/same"), 1), b = folder(QStringLiteral("/same"), 2);
-    b.childFolders.push_back(folder(QStringLiteral("/same/c"), 1));
+    FolderInfo a = sampleFolder(QStringLiteral("/same"), 1), b = sampleFolder(QStringLiteral("/same"), 2);
+    b.childFolders.push_back(sampleFolder(QStringLiteral("/same/c"), 1));
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));
     EXPECT_EQ(std::hash<FolderInfo>()(a), std::hash<FolderInfo>()(b));
-    EXPECT_NE(a, folder(QStringLiteral("/other"), 1));
+    EXPECT_NE(a, sampleFolder(QStringLiteral("/other"), 1));
 
     // FileInfo: every field, the id included.
     FileInfo f;

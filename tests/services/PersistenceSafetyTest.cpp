@@ -30,28 +30,14 @@
 
 using testsupport::captureStderr;
 
+using testsupport::fileContents;
+using testsupport::putFile;
+using testsupport::folderEntries;
+
 namespace {
 
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // A storable result whose JSON form takes at least `bytes` bytes.
 AnalysisResult resultOfSize(qint64 bytes)
@@ -109,14 +95,14 @@ TEST_F(PersistenceSafetyTest, AFullDiskKeepsTheOldFileAndSaysWhy)
         AnalysisResult r = testsupport::storableResult(1);
         store.save(r);
         const QString file = history + QLatin1Char('/') + PersistenceService::fileName(r.id);
-        const QByteArray old = contents(file);
+        const QByteArray old = fileContents(file);
         testsupport::fillDisk(disk, 8192);
         for (const qint64 size : {qint64(13000), qint64(30000)}) {
             AnalysisResult bigger = resultOfSize(size);
             bigger.id = r.id;
             report += saveOutcome(store, bigger) + "|";
-            report += (contents(file) == old ? "old file whole" : "old file changed") + QByteArray("|");
-            report += entries(history).join(QLatin1Char(',')).toUtf8() + "\n";
+            report += (fileContents(file) == old ? "old file whole" : "old file changed") + QByteArray("|");
+            report += folderEntries(history).join(QLatin1Char(',')).toUtf8() + "\n";
         }
         // Room again: the same result saves and loads.
         QFile::remove(disk + QStringLiteral("/filler"));
@@ -154,15 +140,15 @@ TEST_F(PersistenceSafetyTest, AWriteTheSystemRefusesKeepsTheOldFileAndSaysWhy)
     PersistenceService store(folder());
     const AnalysisResult r = testsupport::storableResult(1);
     store.save(r);
-    const QByteArray old = contents(fileOf(r));
+    const QByteArray old = fileContents(fileOf(r));
     for (const qint64 size : {qint64(11000), qint64(30000)}) {
         SCOPED_TRACE(size);
         AnalysisResult bigger = resultOfSize(size);
         bigger.id = r.id;
         const QByteArray out = testsupport::runWithFileSizeLimit(8192, [&] { return saveOutcome(store, bigger); });
         EXPECT_EQ(out, "Cannot write " + QFile::encodeName(fileOf(r)) + ": File too large");
-        EXPECT_EQ(contents(fileOf(r)), old);
-        EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(r.id)});
+        EXPECT_EQ(fileContents(fileOf(r)), old);
+        EXPECT_EQ(folderEntries(folder()), QStringList{PersistenceService::fileName(r.id)});
     }
 }
 
@@ -173,19 +159,19 @@ TEST_F(PersistenceSafetyTest, ALinkPlantedAtAResultsNameIsReplacedNotWrittenThro
     PersistenceService store(folder());
     const AnalysisResult r = testsupport::storableResult(1);
     const QString victim = temp.path() + QStringLiteral("/someone-elses.txt");
-    put(victim, "their data");
+    putFile(victim, "their data");
     ::chmod(QFile::encodeName(victim).constData(), 0644);
     ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(fileOf(r)).constData()), 0);
 
     store.save(r);
-    EXPECT_EQ(contents(victim), "their data");
+    EXPECT_EQ(fileContents(victim), "their data");
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(victim).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     ASSERT_EQ(::lstat(QFile::encodeName(fileOf(r)).constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(contents(fileOf(r)), ResultJson::encode(r));
+    EXPECT_EQ(fileContents(fileOf(r)), ResultJson::encode(r));
     ASSERT_EQ(PersistenceService(folder()).loadHistory().size(), 1u);
 }
 
@@ -197,7 +183,7 @@ TEST_F(PersistenceSafetyTest, OnlyRegularFilesAreRead)
     const AnalysisResult kept = testsupport::storableResult(1);
     store.save(kept);
     const QString outside = temp.path() + QStringLiteral("/outside.json");
-    put(outside, ResultJson::encode(testsupport::storableResult(1)));  // a valid result
+    putFile(outside, ResultJson::encode(testsupport::storableResult(1)));  // a valid result
     const QString f = folder() + QLatin1Char('/');
     const auto name = [](const char* stem) { return QString::fromLatin1(stem) + QStringLiteral(".json"); };
     ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(f + name("a-link")).constData()), 0);
@@ -284,7 +270,7 @@ TEST_F(PersistenceSafetyTest, ImpossibleValuesAreRefusedWithOneLineEach)
         AnalysisResult spoilt = good;
         spoilt.id = QUuid::createUuid();
         c.spoil(spoilt);
-        put(folder() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".json"), ResultJson::encode(spoilt));
+        putFile(folder() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".json"), ResultJson::encode(spoilt));
         expected += "Failed to load " + QByteArray(c.name) + ".json: " + c.line + "\n";
     }
     // At the edges, every value a scan can write.
@@ -297,7 +283,7 @@ TEST_F(PersistenceSafetyTest, ImpossibleValuesAreRefusedWithOneLineEach)
     edges.largestFiles[0].depth = 0;
     edges.depthDistribution[0] = {0, 0, 0};
     edges.folderTree = testsupport::sampleTree();
-    put(folder() + QStringLiteral("/z-edges.json"), ResultJson::encode(edges));
+    putFile(folder() + QStringLiteral("/z-edges.json"), ResultJson::encode(edges));
 
     std::vector<AnalysisResult> loaded;
     const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
@@ -416,7 +402,7 @@ TEST_F(PersistenceSafetyTest, TemporaryFilesOfStoppedSavesAreRemovedAfterAMinute
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    QStringList after = entries(folder());
+    QStringList after = folderEntries(folder());
     after.removeAll(PersistenceService::fileName(r.id));
     ASSERT_EQ(after.size(), 1) << after.join(QLatin1Char(' ')).toStdString();
     const QString killed = after[0];
@@ -427,8 +413,8 @@ TEST_F(PersistenceSafetyTest, TemporaryFilesOfStoppedSavesAreRemovedAfterAMinute
     const QString id = ResultJson::uuidText(r.id);
     const QString stale = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Ab12Cd");
     const QString fresh = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Ef34Gh");
-    put(stale, "{");
-    put(fresh, "{");
+    putFile(stale, "{");
+    putFile(fresh, "{");
     setAge(stale, 120);
     // Old, but not what a save leaves: kept.
     const QStringList others = {
@@ -440,7 +426,7 @@ TEST_F(PersistenceSafetyTest, TemporaryFilesOfStoppedSavesAreRemovedAfterAMinute
         QStringLiteral("scan_not-an-id.json.Ab12Cd"),
     };
     for (const QString& name : others) {
-        put(f + name, "keep");
+        putFile(f + name, "keep");
         setAge(f + name, 3600);
     }
     const QString folderNamedLikeOne = f + QStringLiteral("scan_") + id + QStringLiteral(".json.Dir123");
@@ -458,7 +444,7 @@ TEST_F(PersistenceSafetyTest, TemporaryFilesOfStoppedSavesAreRemovedAfterAMinute
     expected << PersistenceService::fileName(r.id) << QFileInfo(fresh).fileName() << QFileInfo(folderNamedLikeOne).fileName()
              << QFileInfo(linkNamedLikeOne).fileName();
     expected.sort();
-    QStringList left = entries(folder());
+    QStringList left = folderEntries(folder());
     left.sort();
     EXPECT_EQ(left.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }

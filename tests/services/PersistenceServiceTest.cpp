@@ -30,6 +30,9 @@ using testsupport::sampleResult;
 
 using testsupport::captureStderr;
 
+using testsupport::folderEntries;
+using testsupport::putFile;
+
 namespace {
 
 
@@ -38,19 +41,6 @@ AnalysisResult resultAt(int day)
     AnalysisResult r = testsupport::storableResult(2);
     r.scanDate = QDateTime(QDate(2025, 1, day), QTime(12, 0, 0), QTimeZone::utc());
     return r;
-}
-
-void writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
-}
-
-// The raw names of the folder's entries.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 std::vector<QString> ids(const std::vector<AnalysisResult>& results)
@@ -79,7 +69,7 @@ TEST_F(PersistenceServiceTest, SavesOneFileNamedAfterTheIdAndReadsItBack)
     r.id = QUuid::fromString(QStringLiteral("0e7b3b52-2d1a-4c55-9c3e-5b1d0c4f4a11"));
     store.save(r);
     store.save(r);  // overwrites its own file
-    EXPECT_EQ(entries(folder()), QStringList{QStringLiteral("scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json")});
+    EXPECT_EQ(folderEntries(folder()), QStringList{QStringLiteral("scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json")});
     QFile file(folder() + QStringLiteral("/scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), PersistenceService::makeEncoder().encode(r));
@@ -96,10 +86,10 @@ TEST_F(PersistenceServiceTest, MixedFolderLoadsOneResultAndPrintsOneLine)
     const AnalysisResult good = resultAt(1);
     store.save(good);
     const QByteArray valid = ResultJson::encode(resultAt(2));
-    writeBytes(folder() + QStringLiteral("/notes.txt"), "just text");
-    writeBytes(folder() + QStringLiteral("/upper.JSON"), valid);
-    writeBytes(folder() + QStringLiteral("/.hidden.json"), valid);
-    writeBytes(folder() + QStringLiteral("/damaged.json"), valid.left(valid.size() / 2));
+    putFile(folder() + QStringLiteral("/notes.txt"), "just text");
+    putFile(folder() + QStringLiteral("/upper.JSON"), valid);
+    putFile(folder() + QStringLiteral("/.hidden.json"), valid);
+    putFile(folder() + QStringLiteral("/damaged.json"), valid.left(valid.size() / 2));
 
     std::vector<AnalysisResult> loaded;
     const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
@@ -114,12 +104,12 @@ TEST_F(PersistenceServiceTest, EveryKindOfBadFileIsSkippedWithItsOwnLine)
     PersistenceService store(folder());
     store.save(resultAt(1));
     const QString f = folder() + QLatin1Char('/');
-    writeBytes(f + QStringLiteral("empty.json"), "");
-    writeBytes(f + QStringLiteral("wrong.json"), "{\"id\": 1}");
+    putFile(f + QStringLiteral("empty.json"), "");
+    putFile(f + QStringLiteral("wrong.json"), "{\"id\": 1}");
     QDir().mkdir(f + QStringLiteral("folder.json"));
     ASSERT_EQ(mkfifo(QFile::encodeName(f + QStringLiteral("pipe.json")).constData(), 0600), 0);  // must not block
     symlink("/dev/zero", QFile::encodeName(f + QStringLiteral("zero.json")).constData());
-    writeBytes(QFile::decodeName(QFile::encodeName(f) + "line\nbreak.json"), "{");
+    putFile(QFile::decodeName(QFile::encodeName(f) + "line\nbreak.json"), "{");
 
     std::vector<AnalysisResult> loaded;
     const QByteArray console = captureStderr([&] { loaded = store.loadHistory(); });
@@ -139,7 +129,7 @@ TEST_F(PersistenceServiceTest, AnUnreadableFileIsSkipped)
     PersistenceService store(folder());
     store.save(resultAt(1));
     const QString locked = folder() + QStringLiteral("/locked.json");
-    writeBytes(locked, ResultJson::encode(resultAt(2)));
+    putFile(locked, ResultJson::encode(resultAt(2)));
     testsupport::handToUnprivileged(temp.path());
     chmod(QFile::encodeName(locked).constData(), 0);
     const QByteArray out = testsupport::runUnprivileged([&] {
@@ -156,9 +146,9 @@ TEST_F(PersistenceServiceTest, NewestFirstAndEqualDatesKeepListingOrder)
     // Equal dates in three files whose names list as a, b, c; the listing is bytewise.
     AnalysisResult a = resultAt(5), b = resultAt(5), c = resultAt(5);
     const AnalysisResult older = resultAt(1), newer = resultAt(9);
-    writeBytes(folder() + QStringLiteral("/c.json"), ResultJson::encode(a));
-    writeBytes(folder() + QStringLiteral("/a.json"), ResultJson::encode(b));
-    writeBytes(folder() + QStringLiteral("/b.json"), ResultJson::encode(c));
+    putFile(folder() + QStringLiteral("/c.json"), ResultJson::encode(a));
+    putFile(folder() + QStringLiteral("/a.json"), ResultJson::encode(b));
+    putFile(folder() + QStringLiteral("/b.json"), ResultJson::encode(c));
     store.save(older);
     store.save(newer);
     EXPECT_EQ(ids(store.loadHistory()), ids({newer, b, c, a, older}));
@@ -189,7 +179,7 @@ TEST_F(PersistenceServiceTest, DeleteRemovesTheFileAResultWasLoadedFrom)
     ASSERT_EQ(restarted.loadHistory().size(), 2u);
     restarted.remove(renamed);
     EXPECT_EQ(ids(PersistenceService(folder()).loadHistory()), ids({kept}));
-    EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(kept.id)});
+    EXPECT_EQ(folderEntries(folder()), QStringList{PersistenceService::fileName(kept.id)});
 }
 
 TEST_F(PersistenceServiceTest, DeleteFollowsFilesRenamedAwayFromTheirIds)
@@ -198,13 +188,13 @@ TEST_F(PersistenceServiceTest, DeleteFollowsFilesRenamedAwayFromTheirIds)
     // one result must remove the file that holds it, not the file its id names.
     PersistenceService store(folder());
     const AnalysisResult a = resultAt(1), b = resultAt(2);
-    writeBytes(folder() + QLatin1Char('/') + PersistenceService::fileName(a.id), ResultJson::encode(b));
-    writeBytes(folder() + QLatin1Char('/') + PersistenceService::fileName(b.id), ResultJson::encode(a));
+    putFile(folder() + QLatin1Char('/') + PersistenceService::fileName(a.id), ResultJson::encode(b));
+    putFile(folder() + QLatin1Char('/') + PersistenceService::fileName(b.id), ResultJson::encode(a));
     ASSERT_EQ(store.loadHistory().size(), 2u);
     store.remove(a);
     const std::vector<AnalysisResult> left = PersistenceService(folder()).loadHistory();
     EXPECT_EQ(ids(left), ids({b}));
-    EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(a.id)});
+    EXPECT_EQ(folderEntries(folder()), QStringList{PersistenceService::fileName(a.id)});
 }
 
 TEST_F(PersistenceServiceTest, DeleteRemovesEveryFileHoldingTheId)
@@ -225,7 +215,7 @@ TEST_F(PersistenceServiceTest, SavedResultsAreDeletedByTheirOwnFile)
     const AnalysisResult r = resultAt(1);
     store.save(r);
     store.remove(r);
-    EXPECT_TRUE(entries(folder()).isEmpty());
+    EXPECT_TRUE(folderEntries(folder()).isEmpty());
 }
 
 TEST_F(PersistenceServiceTest, NonUtf8FileNamesAreReadAndDeletedByTheirBytes)
@@ -259,11 +249,11 @@ TEST_F(PersistenceServiceTest, AStoredNameWithReplacementCharactersLoadsAsItDid)
     const QByteArray written = PersistenceService::makeEncoder().encode(r);
     ASSERT_TRUE(written.contains("\"name\": \"bad\xEF\xBF\xBD\xEF\xBF\xBD" "bytes.dat\""));
     PersistenceService store(folder());
-    writeBytes(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(r.id) + QStringLiteral(".json"), written);
+    putFile(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(r.id) + QStringLiteral(".json"), written);
     // The same result written with escapes, as another writer may have.
     AnalysisResult escaped = r;
     escaped.id = QUuid::createUuid();
-    writeBytes(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(escaped.id) + QStringLiteral(".json"),
+    putFile(folder() + QStringLiteral("/scan_") + ResultJson::uuidText(escaped.id) + QStringLiteral(".json"),
                PersistenceService::makeEncoder().encode(escaped).replace("\xEF\xBF\xBD", "\\ufffd"));
 
     const std::vector<AnalysisResult> loaded = store.loadHistory();
@@ -304,13 +294,13 @@ TEST_F(PersistenceServiceTest, ValuesAtTheEdgesAreSavedSoTheyLoadAgain)
     AnalysisResult bad = resultAt(2);
     bad.scanDuration = std::nan("");
     EXPECT_THROW(store.save(bad), Error);
-    EXPECT_EQ(entries(folder()), QStringList{PersistenceService::fileName(r.id)});
+    EXPECT_EQ(folderEntries(folder()), QStringList{PersistenceService::fileName(r.id)});
 }
 
 TEST_F(PersistenceServiceTest, AFolderThatCannotBeCreatedFailsEveryOperation)
 {
     const QString file = temp.path() + QStringLiteral("/plain-file");
-    writeBytes(file, "x");
+    putFile(file, "x");
     PersistenceService store(file + QStringLiteral("/Corvellianspur"));
     ASSERT_TRUE(store.directoryError());
     const QString expected = QStringLiteral("Storage directory not accessible: ") + *store.directoryError();
@@ -362,7 +352,7 @@ TEST_F(PersistenceServiceTest, WriteFailuresReachTheCallerAndLeaveNoFile)
     });
     EXPECT_TRUE(out.startsWith("Cannot write ")) << out.constData();
     chmod(QFile::encodeName(folder()).constData(), 0700);
-    EXPECT_TRUE(entries(folder()).isEmpty());
+    EXPECT_TRUE(folderEntries(folder()).isEmpty());
 }
 
 TEST_F(PersistenceServiceTest, RemovalFailuresReachTheCaller)
@@ -447,7 +437,7 @@ TEST_F(PersistenceServiceTest, TheTemporaryFallbackIsAPrivateFolderOfTheUser)
         symlink(QFile::encodeName(temp.path() + QStringLiteral("/elsewhere")).constData(),
                 QFile::encodeName(own).constData());
     });
-    planted([&] { writeBytes(own, "x"); });
+    planted([&] { putFile(own, "x"); });
     if (geteuid() == 0) {
         // A private folder, but another user's.
         planted([&] {

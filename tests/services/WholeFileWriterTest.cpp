@@ -13,27 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::fileContents;
+using testsupport::putFile;
+using testsupport::folderEntries;
+
 namespace {
 
 using Links = WholeFileWriter::Links;
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(data);
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 unsigned modeOf(const QString& path)
 {
@@ -72,25 +58,25 @@ TEST_F(WholeFileWriterTest, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
     const mode_t saved = ::umask(022);
     const QString path = at(QStringLiteral("out.json"));
     EXPECT_EQ(outcome(path, "first", {}), "ok");
-    EXPECT_EQ(contents(path), "first");
+    EXPECT_EQ(fileContents(path), "first");
     EXPECT_EQ(modeOf(path), 0644u);  // a new file: 0666 less the umask
     ::chmod(QFile::encodeName(path).constData(), 0640);
     const QByteArray large(300000, 'z');
     EXPECT_EQ(outcome(path, large, {}), "ok");
-    EXPECT_EQ(contents(path), large);
+    EXPECT_EQ(fileContents(path), large);
     EXPECT_EQ(modeOf(path), 0640u);  // a replaced file keeps its mode
     EXPECT_EQ(outcome(path, "", {.mode = 0600}), "ok");
-    EXPECT_EQ(contents(path), "");
+    EXPECT_EQ(fileContents(path), "");
     EXPECT_EQ(modeOf(path), 0600u);
     ::umask(saved);
-    EXPECT_EQ(entries(temp.path()), QStringList{QStringLiteral("out.json")});
+    EXPECT_EQ(folderEntries(temp.path()), QStringList{QStringLiteral("out.json")});
 }
 
 TEST_F(WholeFileWriterTest, ALinkIsReplacedOrFollowedAsAsked)
 {
     QDir().mkdir(at(QStringLiteral("elsewhere")));
     const QString target = at(QStringLiteral("elsewhere/theirs.txt"));
-    put(target, "theirs");
+    putFile(target, "theirs");
     ::chmod(QFile::encodeName(target).constData(), 0644);
     const QString link = at(QStringLiteral("link.json"));
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
@@ -98,8 +84,8 @@ TEST_F(WholeFileWriterTest, ALinkIsReplacedOrFollowedAsAsked)
     // Replaced: the link itself gives way to the file; its target is not touched.
     EXPECT_EQ(outcome(link, "mine", {.links = Links::replace, .mode = 0600}), "ok");
     EXPECT_FALSE(isLink(link));
-    EXPECT_EQ(contents(link), "mine");
-    EXPECT_EQ(contents(target), "theirs");
+    EXPECT_EQ(fileContents(link), "mine");
+    EXPECT_EQ(fileContents(target), "theirs");
     EXPECT_EQ(modeOf(target), 0644u);
 
     // Followed (relative links too): the target is replaced and the link stays.
@@ -107,8 +93,8 @@ TEST_F(WholeFileWriterTest, ALinkIsReplacedOrFollowedAsAsked)
     ASSERT_EQ(::symlink("elsewhere/theirs.txt", QFile::encodeName(link).constData()), 0);
     EXPECT_EQ(outcome(link, "new report", {.links = Links::follow}), "ok");
     EXPECT_TRUE(isLink(link));
-    EXPECT_EQ(contents(target), "new report");
-    EXPECT_EQ(entries(at(QStringLiteral("elsewhere"))), QStringList{QStringLiteral("theirs.txt")});
+    EXPECT_EQ(fileContents(target), "new report");
+    EXPECT_EQ(folderEntries(at(QStringLiteral("elsewhere"))), QStringList{QStringLiteral("theirs.txt")});
 
     // A loop is an error in the system's words.
     const QString loop = at(QStringLiteral("loop"));
@@ -138,8 +124,8 @@ TEST_F(WholeFileWriterTest, WhatCannotBeReplacedIsAnErrorInTheSystemsWords)
     }
     // Where nothing is written through, a FIFO at the name is replaced without being opened.
     EXPECT_EQ(outcome(fifo, "data", {.links = Links::replace}), "ok");
-    EXPECT_EQ(contents(fifo), "data");
-    EXPECT_EQ(entries(temp.path()), (QStringList{QStringLiteral("folder.json"), QStringLiteral("pipe.json")}));
+    EXPECT_EQ(fileContents(fifo), "data");
+    EXPECT_EQ(folderEntries(temp.path()), (QStringList{QStringLiteral("folder.json"), QStringLiteral("pipe.json")}));
 }
 
 TEST_F(WholeFileWriterTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
@@ -148,13 +134,13 @@ TEST_F(WholeFileWriterTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
     const QString path = at(QStringLiteral("report.json"));
     for (const qint64 size : {qint64(11000), qint64(30000)}) {
         SCOPED_TRACE(size);
-        put(path, "old contents");
+        putFile(path, "old contents");
         const QByteArray out = testsupport::runWithFileSizeLimit(8192, [&] {
             return outcome(path, QByteArray(size, 'x'), {.links = Links::follow});
         });
         EXPECT_EQ(out, "Cannot write " + QFile::encodeName(path) + ": File too large");
-        EXPECT_EQ(contents(path), "old contents");
-        EXPECT_EQ(entries(temp.path()), QStringList{QStringLiteral("report.json")});
+        EXPECT_EQ(fileContents(path), "old contents");
+        EXPECT_EQ(folderEntries(temp.path()), QStringList{QStringLiteral("report.json")});
     }
 }
 

@@ -26,6 +26,17 @@ inline FileInfo sampleFile(const QString& path, qint64 size, const QString& ext,
     return f;
 }
 
+// A folder named after the last component of its path.
+inline FolderInfo sampleFolder(const QString& path, qint64 size, std::vector<FolderInfo> children = {})
+{
+    FolderInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.totalSize = size;
+    f.childFolders = std::move(children);
+    return f;
+}
+
 inline AnalysisResult sampleResult(int largestFiles = 5)
 {
     AnalysisResult r;

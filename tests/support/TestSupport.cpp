@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +49,25 @@ void chownTree(const QByteArray& path, unsigned uid, unsigned gid)
 unsigned unprivilegedUid() { return geteuid() == 0 ? kNobody : geteuid(); }
 unsigned unprivilegedGid() { return geteuid() == 0 ? kNobody : getegid(); }
 
-QByteArray runInChild(const std::function<QByteArray()>& body)
+QByteArray fileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void putFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(data), data.size()) << path.toStdString();
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray runInChild(const std::function<QByteArray()>& body, int* exitStatus)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -80,6 +100,8 @@ QByteArray runInChild(const std::function<QByteArray()>& body)
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (exitStatus)
+        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
@@ -132,44 +154,15 @@ QByteArray runWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>&
 
 QByteArray runUnprivileged(const std::function<QByteArray()>& body, int* exitStatus)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (geteuid() == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
-                _exit(99);
-        }
-        const QByteArray out = body();
-        qsizetype done = 0;
-        while (done < out.size()) {
-            const ssize_t n = write(fds[1], out.constData() + done, size_t(out.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    QByteArray result;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        result.append(buf, n);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (exitStatus)
-        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return runInChild(
+        [&] {
+            if (geteuid() == 0) {
+                if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                    _exit(99);
+            }
+            return body();
+        },
+        exitStatus);
 }
 
 void handToUnprivileged(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -27,7 +28,7 @@ void handToUnprivileged(const QString& path);
 
 // Runs `body` in a forked child (keeping the caller's privileges) and hands
 // back what it returns.
-QByteArray runInChild(const std::function<QByteArray()>& body);
+QByteArray runInChild(const std::function<QByteArray()>& body, int* exitStatus = nullptr);
 
 // Runs `body` in a forked child that has a private mount namespace with a
 // fresh tmpfs of `bytes` mounted on the folder `mountPoint`: a small disk
@@ -48,6 +49,13 @@ QByteArray runWithFileSizeLimit(qint64 limit, const std::function<QByteArray()>&
 
 // Everything `body` writes to the standard error stream while it runs.
 QByteArray captureStderr(const std::function<void()>& body);
+
+// The bytes of the file at `path`, or "(unreadable)".
+QByteArray fileContents(const QString& path);
+// Writes `data` as the whole file at `path` (the test fails when it cannot).
+void putFile(const QString& path, const QByteArray& data);
+// The names in `folder`, hidden ones and dot files included, in name order.
+QStringList folderEntries(const QString& folder);
 
 // Writes `size` bytes (or a sparse file of that size when `sparse`) at `path`.
 void writeFile(const QString& path, qint64 size, bool sparse = false);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -66,6 +67,25 @@ inline int rowsInked(QWidget& widget, const std::function<void(const QString&)>&
     setText(probe());
     const QImage full = widget.grab().toImage();
     return rowsThatDiffer(empty, full);
+}
+
+// The label under `root` that shows `text`, or null.
+inline QLabel* labelShowing(QWidget& root, const QString& text)
+{
+    for (QLabel* label : root.findChildren<QLabel*>())
+        if (label->text() == text && label->isVisibleTo(&root))
+            return label;
+    return nullptr;
+}
+
+// The rows the probe inks in `label` at the size its layout gave it; the
+// label's own text is put back after.
+inline int rowsInkedIn(QLabel& label)
+{
+    const QString own = label.text();
+    const int rows = rowsInked(label, [&](const QString& t) { label.setText(t); });
+    label.setText(own);
+    return rows;
 }
 
 }  // namespace textink

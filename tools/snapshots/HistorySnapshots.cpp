@@ -96,9 +96,8 @@ void selectTwo(QWidget& w)
 
 // The comparison of the two selected scans, its picture laid over the screen
 // where the window manager centres a window-modal sheet, the screen dimmed.
-void compareTwo(QWidget& w)
+void showComparison(QWidget& w)
 {
-    selectTwo(w);
     HistoryView& view = scene(w).view();
     view.model().setShowComparison(true);
     ComparisonSheet* sheet = view.comparisonSheet();
@@ -116,6 +115,12 @@ void compareTwo(QWidget& w)
     sheetPicture->move((w.width() - sheetPicture->width()) / 2, 0);
     sheetPicture->show();
     sheet->hide();
+}
+
+void compareTwo(QWidget& w)
+{
+    selectTwo(w);
+    showComparison(w);
 }
 
 // The list with a newest scan of a 255-character name without spaces and
@@ -161,18 +166,7 @@ void compareLongName(QWidget& w)
     const auto& history = scene(w).state().scanHistory();
     view.model().toggleSelection(history.at(0).id);
     view.model().toggleSelection(history.at(1).id);
-    view.model().setShowComparison(true);
-    ComparisonSheet* sheet = view.comparisonSheet();
-    if (!sheet)
-        return;
-    QCoreApplication::processEvents();
-    const QPixmap picture = sheet->grab();
-    auto* sheetPicture = new QLabel(&w);
-    sheetPicture->setPixmap(picture);
-    sheetPicture->adjustSize();
-    sheetPicture->move((w.width() - sheetPicture->width()) / 2, 0);
-    sheetPicture->show();
-    sheet->hide();
+    showComparison(w);
 }
 
 struct Registration {

@@ -134,47 +134,38 @@ void hoverTheLandingScreen(QWidget& widget)
     QCoreApplication::sendEvent(scene.view().detailView(), &enter);
 }
 
-void raiseAlert(QWidget& widget)
+// Sets `error` on the scene's state and brings its alert up over the window.
+void raiseError(QWidget& widget, const AppError& error)
 {
     auto& scene = static_cast<MainScene&>(widget);
-    scene.state().setError(AppError(AppError::Kind::scanFailed,
-                                    QStringLiteral("Cannot access directory: /media/ada/Backup Drive/Photos, 2019–2024")));
+    scene.state().setError(error);
     QMessageBox* box = scene.view().errorAlert().box();
     if (!box)
         return;
     QCoreApplication::processEvents();
     box->adjustSize();
     scene.showWindowOnTop(*box);
+}
+
+void raiseAlert(QWidget& widget)
+{
+    raiseError(widget, AppError(AppError::Kind::scanFailed,
+                                QStringLiteral("Cannot access directory: /media/ada/Backup Drive/Photos, 2019–2024")));
 }
 
 // The alert of a file action the desktop could not carry out, over the dashboard.
 void raiseRevealAlert(QWidget& widget)
 {
-    auto& scene = static_cast<MainScene&>(widget);
-    scene.state().setError(
-        AppError::revealFailed(FileNameCodec::decode(std::string("/home/ada/Downloads/\xff" "bad-bytes\xe9.bin"))));
-    QMessageBox* box = scene.view().errorAlert().box();
-    if (!box)
-        return;
-    QCoreApplication::processEvents();
-    box->adjustSize();
-    scene.showWindowOnTop(*box);
+    raiseError(widget,
+               AppError::revealFailed(FileNameCodec::decode(std::string("/home/ada/Downloads/\xff" "bad-bytes\xe9.bin"))));
 }
 
 // The alert of a save that did not fit on the disk, over the dashboard.
 void raiseSaveAlert(QWidget& widget)
 {
-    auto& scene = static_cast<MainScene&>(widget);
-    scene.state().setError(AppError(
-        AppError::Kind::saveFailed,
-        QStringLiteral("Cannot write /home/ada/.local/share/Corvellianspur/scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json: "
-                       "No space left on device")));
-    QMessageBox* box = scene.view().errorAlert().box();
-    if (!box)
-        return;
-    QCoreApplication::processEvents();
-    box->adjustSize();
-    scene.showWindowOnTop(*box);
+    raiseError(widget, AppError(AppError::Kind::saveFailed,
+                                QStringLiteral("Cannot write /home/ada/.local/share/Corvellianspur/"
+                                               "scan_0E7B3B52-2D1A-4C55-9C3E-5B1D0C4F4A11.json: No space left on device")));
 }
 
 std::unique_ptr<QWidget> helpWindow()
