@@ -3,10 +3,10 @@
 #include "model/Formatting.h"
 #include "ui/DisplaySafe.h"
 #include "ui/ElidingLabel.h"
+#include "ui/InnerPanel.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 RecentScanRow::RecentScanRow(const AnalysisResult& result, QWidget* parent)
@@ -52,8 +52,6 @@ void RecentScanRow::paintEvent(QPaintEvent*)
     if (!underMouse() && !isDown())
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(8, 1, -8, -1), Theme::kSmallRadius, Theme::kSmallRadius);
-    p.fillPath(path, Theme::withAlpha(Theme::secondary(), isDown() ? 0.18 : 0.1));
+    InnerPanel::paint(p, QRectF(rect()).adjusted(8, 1, -8, -1), Theme::kSmallRadius,
+                      Theme::withAlpha(Theme::secondary(), isDown() ? 0.18 : 0.1));
 }

@@ -1,5 +1,6 @@
 #include "dashboard/CategoryLegendItem.h"
 
+#include "ui/InnerPanel.h"
 #include "ui/Theme.h"
 
 #include <QFocusEvent>
@@ -62,11 +63,8 @@ void CategoryLegendItem::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor color = Theme::color(colorName(m_category));
     const QRectF r = rect();
-    if (m_highlighted) {
-        QPainterPath path;
-        path.addRoundedRect(r, Theme::kSmallRadius, Theme::kSmallRadius);
-        p.fillPath(path, Theme::withAlpha(color, 0.15));
-    }
+    if (m_highlighted)
+        InnerPanel::paint(p, r, Theme::kSmallRadius, Theme::withAlpha(color, 0.15));
     if (hasFocus() && m_keyboardFocus) {
         QPainterPath path;
         path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), Theme::kSmallRadius, Theme::kSmallRadius);

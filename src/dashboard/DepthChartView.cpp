@@ -4,6 +4,7 @@
 #include "dashboard/LabelRow.h"
 #include "model/Formatting.h"
 #include "ui/BarChart.h"
+#include "ui/InnerPanel.h"
 #include "ui/Symbols.h"
 #include "ui/TextLabel.h"
 #include "ui/Theme.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kAppearMs = 600;
@@ -30,10 +30,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-        p.fillPath(path, Theme::withAlpha(Theme::color(QStringLiteral("purple")), 0.1));
+        InnerPanel::paint(p, QRectF(rect()), Theme::kChartRadius,
+                          Theme::withAlpha(Theme::color(QStringLiteral("purple")), 0.1));
     }
 };
 

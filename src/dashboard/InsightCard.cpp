@@ -2,6 +2,7 @@
 
 #include "model/Formatting.h"
 #include "ui/DisplaySafe.h"
+#include "ui/InnerPanel.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,10 +30,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), Theme::kChartRadius, Theme::kChartRadius);
-        p.fillPath(path, Theme::withAlpha(Theme::color(m_colorName), 0.1));
+        InnerPanel::paint(p, QRectF(rect()), Theme::kChartRadius, Theme::withAlpha(Theme::color(m_colorName), 0.1));
     }
 
 private:
@@ -132,8 +129,5 @@ void InsightCard::changeEvent(QEvent* event)
 void InsightCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    p.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.05));
+    InnerPanel::paint(p, QRectF(rect()), kRadius, Theme::withAlpha(Theme::secondary(), 0.05));
 }

@@ -1,11 +1,11 @@
 #include "help/HelpBadge.h"
 
+#include "ui/InnerPanel.h"
 #include "ui/Theme.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kPadH = 8;
@@ -32,9 +32,7 @@ void HelpBadge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    p.fillPath(path, Theme::withAlpha(Theme::color(m_colorName), m_opacity));
+    InnerPanel::paint(p, QRectF(rect()), kRadius, Theme::withAlpha(Theme::color(m_colorName), m_opacity));
     p.setPen(Theme::primary());
     p.drawText(rect().adjusted(kPadH, kPadV, -kPadH, -kPadV), Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }

@@ -7,11 +7,16 @@
 
 void InnerPanel::paint(QPainter& painter, const QRectF& rect, qreal radius)
 {
+    paint(painter, rect, radius, Theme::withAlpha(Theme::secondary(), 0.1));
+}
+
+void InnerPanel::paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
-    painter.fillPath(path, Theme::withAlpha(Theme::secondary(), 0.1));
+    painter.fillPath(path, fill);
     painter.restore();
 }
 

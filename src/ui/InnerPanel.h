@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QColor;
 class QPainter;
 class QRectF;
 
@@ -16,6 +17,9 @@ public:
     // Fills `rect` with the panel's background, for widgets that paint one of
     // their own.
     static void paint(QPainter& painter, const QRectF& rect, qreal radius);
+    // Fills `rect`, rounded by `radius` and antialiased, with `fill`; the
+    // painter's state is left as it was.
+    static void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
