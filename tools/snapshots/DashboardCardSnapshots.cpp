@@ -1,5 +1,6 @@
 // The dashboard's category chart, depth chart, extension breakdown and folder
 // analysis section, each alone on a window-coloured backdrop.
+#include "CardBackdrop.h"
 #include "DarkAppearance.h"
 #include "Fixtures.h"
 #include "SnapshotRegistry.h"
@@ -25,36 +26,7 @@ namespace {
 
 // A backdrop in the window colour holding one card with the dashboard's margin.
 // A dark backdrop holds the dark appearance for as long as its card lives.
-class Backdrop : public QWidget
-{
-public:
-    explicit Backdrop(bool dark = false)
-    {
-        if (dark)
-            m_dark.emplace();
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Theme::windowBackground());
-        setPalette(pal);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(24, 24, 24, 24);
-    }
-    ~Backdrop() override
-    {
-        // The cards go first, while the palette they were made for still stands.
-        qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    }
-    template <typename Card>
-    Card* hold(Card* card)
-    {
-        static_cast<QVBoxLayout*>(layout())->addWidget(card);
-        static_cast<QVBoxLayout*>(layout())->addStretch(1);
-        return card;
-    }
-
-private:
-    std::optional<DarkAppearance> m_dark;
-};
+using Backdrop = CardBackdrop;
 
 std::unique_ptr<QWidget> categoryChart(std::optional<FileCategory> selected, bool dark = false)
 {
@@ -152,7 +124,7 @@ const SnapshotRegistrar extensionsAll({QStringLiteral("dashboard-extension-break
 // The folder analysis section on its own builder.
 std::unique_ptr<QWidget> folderAnalysis(bool withTree)
 {
-    auto backdrop = std::make_unique<Backdrop>();
+    auto backdrop = std::make_unique<Backdrop>(false);
     auto* service = new FolderTreeService(backdrop.get());
     const AnalysisResult result = fixtures::result();
     auto* section = backdrop->hold(new FolderAnalysisSection(result, *service, {}));

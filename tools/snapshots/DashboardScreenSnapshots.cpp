@@ -2,6 +2,7 @@
 // height, and its own cards: header, summary tiles, insights, the category
 // treemap (plain, hovered, selected, empty), the largest-files table (plain,
 // selected, searched to nothing, empty) and the export sheet. Light and dark.
+#include "CardBackdrop.h"
 #include "DarkAppearance.h"
 #include "Fixtures.h"
 #include "IdleServices.h"
@@ -74,28 +75,14 @@ public:
 };
 
 // A window-coloured backdrop holding one widget with the dashboard's margin.
-class Backdrop : private SceneBase, public QWidget
+class Backdrop : private SceneBase, public CardBackdrop
 {
 public:
-    explicit Backdrop(bool dark) : SceneBase(dark)
-    {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Theme::windowBackground());
-        setPalette(pal);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(24, 24, 24, 24);
-    }
-    ~Backdrop() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
+    // The scene sets the appearance, so the backdrop itself asks for none.
+    explicit Backdrop(bool dark) : SceneBase(dark), CardBackdrop(false) {}
+    // The cards go before the selection, file actions and save location they use.
+    ~Backdrop() override { dropCards(); }
     AppState& appState() { return *SceneBase::state; }
-    template <typename W>
-    W* hold(W* w, bool stretch = true)
-    {
-        static_cast<QVBoxLayout*>(layout())->addWidget(w);
-        if (stretch)
-            static_cast<QVBoxLayout*>(layout())->addStretch(1);
-        return w;
-    }
     CategorySelection selection;
     NoFileActions fileActions;
     NoSaveLocation saveLocation;

@@ -1,5 +1,6 @@
 // The folder treemap card at the root and two levels down, with the pointer
 // on a tile, light and dark, and the largest-folders chart with its footer.
+#include "CardBackdrop.h"
 #include "DarkAppearance.h"
 #include "SnapshotRegistry.h"
 
@@ -89,25 +90,10 @@ FolderInfo treemapTree()
 }
 
 // A backdrop in the window colour holding the cards; dark while it lives when asked.
-class Backdrop : public QWidget
+class Backdrop : public CardBackdrop
 {
 public:
-    explicit Backdrop(bool dark)
-    {
-        if (dark)
-            m_dark.emplace();
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Theme::windowBackground());
-        setPalette(pal);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(24, 24, 24, 24);
-        layout->setSpacing(24);
-    }
-    ~Backdrop() override { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
-
-private:
-    std::optional<DarkAppearance> m_dark;
+    explicit Backdrop(bool dark) : CardBackdrop(dark, Qt::Horizontal) {}
 };
 
 std::unique_ptr<QWidget> treemapCard(bool dark)
