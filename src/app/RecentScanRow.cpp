@@ -1,6 +1,7 @@
 #include "app/RecentScanRow.h"
 
 #include "model/Formatting.h"
+#include "model/RootPath.h"
 #include "ui/DisplaySafe.h"
 #include "ui/ElidingLabel.h"
 #include "ui/InnerPanel.h"
@@ -36,10 +37,8 @@ RecentScanRow::RecentScanRow(const AnalysisResult& result, QWidget* parent)
 
 QString RecentScanRow::nameForPath(const QString& rootPath)
 {
-    // A path that ends with "/" ("/" itself) has no last component: it is
-    // shown whole rather than as a blank line.
-    const QString last = rootPath.split(QLatin1Char('/')).constLast();
-    return last.isEmpty() ? rootPath : last;
+    // "/" has no last component: it is shown whole rather than as a blank line.
+    return lastPathComponent(rootPath);
 }
 
 QString RecentScanRow::nameText() const { return m_name->text(); }

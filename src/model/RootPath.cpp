@@ -7,3 +7,9 @@ QString normalizedRootPath(const QString& path)
         --end;
     return path.left(end);
 }
+
+QString lastPathComponent(const QString& path)
+{
+    const QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return last.isEmpty() ? path : last;
+}

@@ -34,14 +34,6 @@ constexpr size_t kLargestBuffer = 201;
 // tree can be long), and without losing a byte that is not text.
 QString decodeName(std::string_view bytes) { return FileNameCodec::decode(bytes); }
 
-QString lastComponent(const QString& path)
-{
-    if (path == QLatin1String("/"))
-        return path;
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
 // The category lookup key trims spaces and tabs only; line breaks stay.
 QString trimSpacesAndTabs(const QString& text)
 {
@@ -532,7 +524,7 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
 
     result.scanDate = QDateTime::currentDateTimeUtc();
     result.rootPath = rootPath;
-    result.rootName = lastComponent(rootPath);
+    result.rootName = lastPathComponent(rootPath);
     result.totalSize = fold.totalSize;
     result.fileCount = fold.fileCount;
     result.folderCount = fold.folderCount;

@@ -85,10 +85,7 @@ QString FolderTreeBuilder::nodePath(const QString& rootPath)
 
 QString FolderTreeBuilder::rootName(const QString& rootPath)
 {
-    const QString path = nodePath(rootPath);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString last = slash < 0 ? path : path.mid(slash + 1);
-    return last.isEmpty() ? path : last;
+    return lastPathComponent(nodePath(rootPath));
 }
 
 void FolderTreeBuilder::publish(FolderTreeProgress::Phase phase, qint64 total, qint64 processed,

@@ -23,3 +23,21 @@ TEST(RootPath, TrailingSlashesGoButTheRootStays)
     for (const Case& c : cases)
         EXPECT_EQ(normalizedRootPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.normalized)) << c.path;
 }
+
+TEST(RootPath, TheNameIsTheLastComponentOrThePathWhereThereIsNone)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/", "/"},
+        {"/data", "data"},
+        {"/data/photos", "photos"},
+        {"relative", "relative"},
+        {"", ""},
+        {"/Bilder/Ferien ä", "Ferien ä"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lastPathComponent(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+}
