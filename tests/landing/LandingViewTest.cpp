@@ -63,7 +63,11 @@ TEST_P(LandingStripTest, ShowsUpToFiveNewestResults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, LandingStripTest,
-                         ::testing::Values(StripCase{0, 0}, StripCase{1, 1}, StripCase{5, 5}, StripCase{8, 5}));
+                         ::testing::Values(StripCase{0, 0}, StripCase{1, 1}, StripCase{5, 5}, StripCase{8, 5}),
+                         [](const auto& info) {
+                             return "stored" + std::to_string(info.param.stored) + "shows" +
+                                    std::to_string(info.param.cards);
+                         });
 
 // A name with a line feed or bytes that are not text reaches the accessible
 // name as the card shows it, never raw.
@@ -126,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RelativeCase{29 * kDay, "4 wk. ago"}, RelativeCase{31 * kDay, "1 mo. ago"},
                       RelativeCase{200 * kDay, "6 mo. ago"}, RelativeCase{366 * kDay, "1 yr. ago"},
                       RelativeCase{3 * 366 * kDay, "3 yr. ago"}, RelativeCase{-5 * kMin, "in 5 min."},
-                      RelativeCase{-2 * kDay, "in 2 days"}));
+                      RelativeCase{-2 * kDay, "in 2 days"}),
+    [](const auto& info) {
+        const qint64 s = info.param.secondsAgo;
+        return s >= 0 ? std::to_string(s) + "secondsAgo" : "in" + std::to_string(-s) + "seconds";
+    });
 
 TEST(RelativeDate, InvalidDateGivesNothing)
 {
