@@ -29,14 +29,18 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <memory>
+
 namespace {
 constexpr int kRowHeight = 40;
 constexpr int kFoldMs = 200;
 
+
 }  // namespace
 
 LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
-    : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)), m_collapse(new QToolButton),
+    : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)),
+ m_collapse(new QToolButton),
       m_chevron(new SymbolLabel(QStringLiteral("chevron.down"))),
       m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new TextLabel),
       m_count(new TextLabel), m_reveal(new QPushButton(QStringLiteral("Reveal in File Manager"))),
@@ -274,17 +278,51 @@ void LargestFilesSection::selectionEdited()
 
 void LargestFilesSection::revealSelected()
 {
-    for (const QUuid& id : std::as_const(m_selection))
-        if (const FileInfo* f = m_model->findFile(id))
-            revealFile(*f);
+    // The first file of each selected id, in the order of the list handed
+    // in (the largest first), also one the search hides.
+    QStringList paths;
+    QSet<QUuid> found;
+    for (const FileInfo& f : m_model->files()) {
+        if (m_selection.contains(f.id) && !found.contains(f.id)) {
+            found.insert(f.id);
+            paths << f.path;
+        }
+    }
+    reveal(paths);
 }
 
-void LargestFilesSection::revealFile(const FileInfo& file)
+void LargestFilesSection::revealFile(const FileInfo& file) { reveal(QStringList{file.path}); }
+
+void LargestFilesSection::reveal(const QStringList& paths)
 {
-    m_actions->reveal(file.path, [self = QPointer(this), path = file.path] {
-        if (self)
-            emit self->revealFailed(path);
-    });
+    if (paths.isEmpty())
+        return;
+    // The answers may come in any order, at once or later; the last one
+    // announces the failed paths in the order they were asked.
+    enum class Answer : char { pending, shown, failed };
+    struct Batch {
+        QStringList paths;
+        std::vector<Answer> answers;
+        qsizetype pending;
+    };
+    auto batch = std::make_shared<Batch>(Batch{paths, std::vector<Answer>(size_t(paths.size()), Answer::pending),
+                                               paths.size()});
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        m_actions->reveal(paths.at(i), [self = QPointer(this), batch, i](bool carriedOut) {
+            Answer& answer = batch->answers[size_t(i)];
+            if (answer != Answer::pending)
+                return;
+            answer = carriedOut ? Answer::shown : Answer::failed;
+            if (--batch->pending > 0 || !self)
+                return;
+            QStringList failed;
+            for (qsizetype k = 0; k < batch->paths.size(); ++k)
+                if (batch->answers[size_t(k)] == Answer::failed)
+                    failed << batch->paths.at(k);
+            if (!failed.isEmpty())
+                emit self->revealFailed(failed);
+        });
+    }
 }
 
 void LargestFilesSection::copyPath(const FileInfo& file)
@@ -295,8 +333,8 @@ void LargestFilesSection::copyPath(const FileInfo& file)
 
 void LargestFilesSection::openFile(const FileInfo& file)
 {
-    m_actions->open(file.path, [self = QPointer(this), path = file.path] {
-        if (self)
+    m_actions->open(file.path, [self = QPointer(this), path = file.path](bool carriedOut) {
+        if (!carriedOut && self)
             emit self->openFailed(path);
     });
 }

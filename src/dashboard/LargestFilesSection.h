@@ -22,7 +22,9 @@ class SymbolLabel;
 // selected. Reveal, Copy Path and Open go through FileActions: from a row's
 // context menu, a double click (reveal) and the header's button (reveals
 // every selected file, one request each). A request the desktop cannot carry
-// out is announced by revealFailed or openFailed with the file's path.
+// out is announced by revealFailed or openFailed with the file's path; the
+// header's reveal of several files announces once, when every request is
+// settled, with every path that failed.
 class LargestFilesSection : public QWidget
 {
     Q_OBJECT
@@ -56,7 +58,7 @@ public:
     QMenu* contextMenu() const { return m_menu; }
 
 signals:
-    void revealFailed(const QString& path);
+    void revealFailed(const QStringList& paths);
     void openFailed(const QString& path);
 
 protected:
@@ -72,6 +74,8 @@ private:
     void rowActivated(const QModelIndex& index);
     void refreshHeader();
     void syncColors();
+    // One request per path; one announcement of the failed ones once all are answered.
+    void reveal(const QStringList& paths);
     // Whether the table takes a turn of the wheel: it scrolls the table until
     // the table is at its end, then the page around it goes on.
     bool tableTakesWheel(const QWheelEvent& event);

@@ -306,7 +306,7 @@ TEST(LargestFilesSection, ARevealOrOpenTheDesktopCannotCarryOutIsAnnouncedWithTh
     c.section.contextMenu()->actions().at(3)->trigger();  // Open
     c.section.contextMenu()->hide();
     ASSERT_EQ(reveals.size(), 1);
-    EXPECT_EQ(reveals.at(0).at(0).toString(), QStringLiteral("/data/src/main.cpp"));
+    EXPECT_EQ(reveals.at(0).at(0).toStringList(), QStringList{QStringLiteral("/data/src/main.cpp")});
     ASSERT_EQ(opens.size(), 1);
     EXPECT_EQ(opens.at(0).at(0).toString(), QStringLiteral("/README"));
 
@@ -315,6 +315,39 @@ TEST(LargestFilesSection, ARevealOrOpenTheDesktopCannotCarryOutIsAnnouncedWithTh
     QTest::mouseClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
     QTest::mouseDClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
     EXPECT_EQ(reveals.size(), 1);
+}
+
+TEST(LargestFilesSection, OneRevealOfSeveralFilesAnnouncesEveryFailedPathOnceAllAreAnswered)
+{
+    Card c;
+    QSignalSpy reveals(&c.section, &LargestFilesSection::revealFailed);
+    const QString movie = QStringLiteral("/data/Movies/holiday.MOV.mp4");
+    const QString main = QStringLiteral("/data/src/main.cpp");
+    const QString readme = QStringLiteral("/README");
+
+    // The desktop answers later, and only after the last answer is the outcome known.
+    c.actions.deferring = true;
+    c.selectRows({4, 0, 1});
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    // One request each, in the list's order (the largest first).
+    EXPECT_EQ(c.actions.log(), (QStringList{QStringLiteral("reveal ") + movie, QStringLiteral("reveal ") + main,
+                                            QStringLiteral("reveal ") + readme}));
+    c.actions.answerPending({readme, movie});
+    ASSERT_EQ(reveals.size(), 1);
+    EXPECT_EQ(reveals.takeFirst().at(0).toStringList(), (QStringList{movie, readme}));
+
+    // Every file shown: nothing to announce.
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    c.actions.answerPending({});
+    EXPECT_TRUE(reveals.isEmpty());
+
+    // Answers given at once, all failing: still one announcement.
+    c.actions.deferring = false;
+    c.actions.failing = true;
+    c.selectRows({1, 2});
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    ASSERT_EQ(reveals.size(), 1);
+    EXPECT_EQ(reveals.takeFirst().at(0).toStringList(), (QStringList{main, QStringLiteral("/data/src/alpha 2.txt")}));
 }
 
 TEST(LargestFilesSection, AnEmptyListShowsNoRowsAndNoButton)
