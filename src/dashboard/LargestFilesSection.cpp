@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -34,13 +35,16 @@
 namespace {
 constexpr int kRowHeight = 40;
 constexpr int kFoldMs = 200;
+// The "Modified" texts are told anew once a minute while the table shows.
+constexpr int kDateRefreshMs = 60 * 1000;
 
 
 }  // namespace
 
 LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)),
- m_collapse(new QToolButton),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }), m_dateTimer(new QTimer(this)),
+      m_collapse(new QToolButton),
       m_chevron(new SymbolLabel(QStringLiteral("chevron.down"))),
       m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new TextLabel),
       m_count(new TextLabel), m_reveal(new QPushButton(QStringLiteral("Reveal in File Manager"))),
@@ -155,7 +159,10 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     m_table->setMinimumHeight(300);
     m_table->setMaximumHeight(400);
     m_table->setMinimumWidth(200 + 80 + 60 + 80 + 50);
+    m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
+    m_dateTimer->setInterval(kDateRefreshMs);
+    connect(m_dateTimer, &QTimer::timeout, this, &LargestFilesSection::refreshDates);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LargestFilesSection::selectionEdited);
     connect(m_table, &QTableView::customContextMenuRequested, this, &LargestFilesSection::showContextMenu);
@@ -171,6 +178,14 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     syncColors();
 }
 
+void LargestFilesSection::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); };
+    refreshDates();
+}
+
+void LargestFilesSection::refreshDates() { m_model->setNow(m_clock()); }
+
 void LargestFilesSection::setFiles(std::vector<FileInfo> files)
 {
     QSet<QUuid> kept;
@@ -178,6 +193,7 @@ void LargestFilesSection::setFiles(std::vector<FileInfo> files)
         if (m_selection.contains(f.id))
             kept.insert(f.id);
     m_selection = kept;
+    m_model->setNow(m_clock());
     m_model->setFiles(std::move(files));
     restoreSelection();
     refreshHeader();
@@ -447,6 +463,17 @@ bool LargestFilesSection::tableTakesWheel(const QWheelEvent& event)
 
 bool LargestFilesSection::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_table) {
+        // The minute timer runs only while the table is on screen; shown
+        // again, every row's date is told anew.
+        if (event->type() == QEvent::Show) {
+            refreshDates();
+            m_dateTimer->start();
+        } else if (event->type() == QEvent::Hide) {
+            m_dateTimer->stop();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != m_table->viewport() || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);

@@ -2,9 +2,12 @@
 
 #include "dashboard/LargestFilesModel.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
+
+#include <functional>
 
 class FileActions;
 class QLabel;
@@ -12,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QToolButton;
 class QVariantAnimation;
 class QWheelEvent;
@@ -25,6 +29,10 @@ class SymbolLabel;
 // out is announced by revealFailed or openFailed with the file's path; the
 // header's reveal of several files announces once, when every request is
 // settled, with every path that failed.
+//
+// The "Modified" texts of all rows are told relative to one moment, taken
+// from the clock when the table is shown, when a list is handed in and once
+// a minute while the table is on screen.
 class LargestFilesSection : public QWidget
 {
     Q_OBJECT
@@ -35,6 +43,10 @@ public:
     // and the selected ids the new list still has.
     void setFiles(std::vector<FileInfo> files);
     void setFileActions(FileActions& actions) { m_actions = &actions; }
+    // The clock the "Modified" texts read; the system's by default.
+    void setClock(std::function<QDateTime()> clock);
+    // Tells every row's "Modified" text anew from one reading of the clock.
+    void refreshDates();
 
     const LargestFilesModel& model() const { return *m_model; }
     const QSet<QUuid>& selection() const { return m_selection; }
@@ -56,6 +68,8 @@ public:
     QString countText() const;
     // The context menu of the last right click on a row; null before one.
     QMenu* contextMenu() const { return m_menu; }
+    // The minute timer of the "Modified" texts: it runs only while the table shows.
+    QTimer* dateTimer() const { return m_dateTimer; }
 
 signals:
     void revealFailed(const QStringList& paths);
@@ -76,6 +90,7 @@ private:
     void syncColors();
     // One request per path; one announcement of the failed ones once all are answered.
     void reveal(const QStringList& paths);
+
     // Whether the table takes a turn of the wheel: it scrolls the table until
     // the table is at its end, then the page around it goes on.
     bool tableTakesWheel(const QWheelEvent& event);
@@ -85,6 +100,8 @@ private:
     QSet<QUuid> m_selection;
     bool m_isExpanded = true;
     bool m_restoring = false;
+    std::function<QDateTime()> m_clock;
+    QTimer* m_dateTimer;
     QUuid m_menuFile;
     // Who takes the rest of a touchpad gesture: none yet, the table, the page.
     enum class WheelTaker { none, table, page };

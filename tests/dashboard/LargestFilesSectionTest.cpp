@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -348,6 +349,92 @@ TEST(LargestFilesSection, OneRevealOfSeveralFilesAnnouncesEveryFailedPathOnceAll
     QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
     ASSERT_EQ(reveals.size(), 1);
     EXPECT_EQ(reveals.takeFirst().at(0).toStringList(), (QStringList{main, QStringLiteral("/data/src/alpha 2.txt")}));
+}
+
+// The "Modified" column of a card whose files all changed at one moment,
+// under a clock the test sets.
+struct DatedCard {
+    QDateTime modified = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    QDateTime now = modified.addSecs(2);
+    int readings = 0;
+    FakeFileActions actions;
+    LargestFilesSection section{actions};
+
+    DatedCard()
+    {
+        section.setClock([this] {
+            ++readings;
+            return now;
+        });
+        std::vector<FileInfo> files = sample();
+        for (FileInfo& f : files)
+            f.modificationDate = modified;
+        section.setFiles(std::move(files));
+        section.resize(900, 600);
+        section.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&section));
+    }
+    // Every row's text as the table shows it.
+    QStringList texts()
+    {
+        section.table()->viewport()->grab();
+        QStringList out;
+        const LargestFilesModel& m = section.model();
+        for (int r = 0; r < m.displayedCount(); ++r)
+            out << m.data(m.index(r, LargestFilesModel::modifiedColumn), Qt::DisplayRole).toString();
+        return out;
+    }
+    QStringList allRead(const char* text) const { return QStringList(section.model().displayedCount(), QString::fromUtf8(text)); }
+};
+
+TEST(LargestFilesSection, EveryRowTellsItsModifiedTimeFromOneMoment)
+{
+    DatedCard c;
+    EXPECT_EQ(c.texts(), c.allRead("2 sec. ago"));
+
+    // Rows drawn later, and rows a search brings back, read the same moment.
+    c.now = c.modified.addSecs(15);
+    c.section.searchField()->setText(QStringLiteral("alpha"));
+    c.section.searchField()->clear();
+    c.section.table()->viewport()->update();
+    EXPECT_EQ(c.texts(), c.allRead("2 sec. ago"));
+    const int readings = c.readings;
+    c.texts();
+    EXPECT_EQ(c.readings, readings) << "drawing a row reads no clock of its own";
+}
+
+TEST(LargestFilesSection, ModifiedTextsAreRefreshedTogetherWhenShownAgainAndEveryMinuteOnScreen)
+{
+    DatedCard c;
+    QTimer* timer = c.section.dateTimer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60 * 1000);
+
+    // A minute on screen.
+    c.now = c.modified.addSecs(75);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(c.texts(), c.allRead("1 min. ago"));
+
+    // Off screen the timer rests; shown again, the texts are told anew.
+    c.section.hide();
+    EXPECT_FALSE(timer->isActive());
+    c.now = c.modified.addSecs(3 * 3600);
+    c.section.show();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(c.texts(), c.allRead("3 hr. ago"));
+
+    // So does a table folded away and opened again.
+    QTest::mouseClick(c.section.collapseButton(), Qt::LeftButton);
+    EXPECT_FALSE(timer->isActive());
+    c.now = c.modified.addDays(2);
+    QTest::mouseClick(c.section.collapseButton(), Qt::LeftButton);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(c.texts(), c.allRead("2 days ago"));
+
+    // Another list handed in reads the clock afresh.
+    c.now = c.modified.addDays(3);
+    c.section.setFiles(std::vector<FileInfo>(c.section.model().files()));
+    EXPECT_EQ(c.texts(), c.allRead("3 days ago"));
 }
 
 TEST(LargestFilesSection, AnEmptyListShowsNoRowsAndNoButton)
