@@ -84,6 +84,11 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     headerRow->addStretch(1);
     m_reveal->setObjectName(QStringLiteral("revealSelectedButton"));
     m_reveal->setFont(Theme::font(Theme::TextStyle::caption));
+    // The header keeps the button's room while it is hidden: a selection
+    // moves nothing below it.
+    QSizePolicy revealPolicy = m_reveal->sizePolicy();
+    revealPolicy.setRetainSizeWhenHidden(true);
+    m_reveal->setSizePolicy(revealPolicy);
     m_reveal->hide();
     connect(m_reveal, &QPushButton::clicked, this, &LargestFilesSection::revealSelected);
     headerRow->addWidget(m_reveal);
