@@ -30,7 +30,10 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <numeric>
 
 namespace {
 constexpr int kRowHeight = 40;
@@ -38,6 +41,18 @@ constexpr int kFoldMs = 200;
 // The "Modified" texts are told anew once a minute while the table shows.
 constexpr int kDateRefreshMs = 60 * 1000;
 
+// The columns' widths: the least each keeps, and the width each starts with
+// ("Name" takes the rest of the row; "Depth" is fixed).
+constexpr std::array<int, LargestFilesModel::columnCount_> kMinimumWidths{200, 80, 60, 80, 50};
+constexpr std::array<int, LargestFilesModel::columnCount_> kIdealWidths{300, 100, 80, 100, 50};
+// The columns the user sizes, in the order they give way to "Name".
+constexpr std::array<int, 3> kGivingWay{LargestFilesModel::modifiedColumn, LargestFilesModel::typeColumn,
+                                        LargestFilesModel::sizeColumn};
+
+bool userSized(int column)
+{
+    return std::find(kGivingWay.begin(), kGivingWay.end(), column) != kGivingWay.end();
+}
 
 }  // namespace
 
@@ -153,17 +168,22 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
     columns->setSortIndicator(LargestFilesModel::sizeColumn, Qt::DescendingOrder);
-    columns->setMinimumSectionSize(50);
+    // The header's own floor is the narrowest column's; each column's own
+    // minimum is kept by keepColumnWidths.
+    columns->setMinimumSectionSize(*std::min_element(kMinimumWidths.begin(), kMinimumWidths.end()));
     columns->setSectionResizeMode(LargestFilesModel::nameColumn, QHeaderView::Stretch);
-    columns->resizeSection(LargestFilesModel::sizeColumn, 100);
-    columns->resizeSection(LargestFilesModel::typeColumn, 80);
-    columns->resizeSection(LargestFilesModel::modifiedColumn, 100);
+    for (int c : kGivingWay)
+        columns->resizeSection(c, kIdealWidths[size_t(c)]);
     columns->setSectionResizeMode(LargestFilesModel::depthColumn, QHeaderView::Fixed);
-    columns->resizeSection(LargestFilesModel::depthColumn, 50);
+    columns->resizeSection(LargestFilesModel::depthColumn, kIdealWidths[LargestFilesModel::depthColumn]);
+    m_wantedWidths = kIdealWidths;
     connect(columns, &QHeaderView::sectionClicked, this, &LargestFilesSection::headerClicked);
+    connect(columns, &QHeaderView::sectionResized, this, [this](int column) { keepColumnWidths(column); });
     m_table->setMinimumHeight(300);
     m_table->setMaximumHeight(400);
-    m_table->setMinimumWidth(200 + 80 + 60 + 80 + 50);
+    // Every column at its minimum beside the vertical scroll bar.
+    m_table->setMinimumWidth(std::accumulate(kMinimumWidths.begin(), kMinimumWidths.end(), 0) +
+                             m_table->verticalScrollBar()->sizeHint().width());
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
     m_dateTimer->setInterval(kDateRefreshMs);
@@ -466,6 +486,44 @@ bool LargestFilesSection::tableTakesWheel(const QWheelEvent& event)
     return canScroll;
 }
 
+void LargestFilesSection::keepColumnWidths(int dragged)
+{
+    if (m_fittingColumns)
+        return;
+    QHeaderView* columns = m_table->horizontalHeader();
+    const bool byUser = userSized(dragged);
+    if (byUser)
+        m_wantedWidths[size_t(dragged)] = columns->sectionSize(dragged);
+    std::array<int, LargestFilesModel::columnCount_> widths = m_wantedWidths;
+    for (int c : kGivingWay)
+        widths[size_t(c)] = std::max(widths[size_t(c)], kMinimumWidths[size_t(c)]);
+    // "Name" keeps its minimum: the dragged column gives way first, then the
+    // others from the right, each down to its own minimum.
+    int others = 0;
+    for (int c = 0; c < LargestFilesModel::columnCount_; ++c)
+        if (c != LargestFilesModel::nameColumn)
+            others += widths[size_t(c)];
+    int excess = others + kMinimumWidths[LargestFilesModel::nameColumn] - m_table->viewport()->width();
+    const auto giveWay = [&](int c) {
+        const int taken = std::clamp(widths[size_t(c)] - kMinimumWidths[size_t(c)], 0, std::max(excess, 0));
+        widths[size_t(c)] -= taken;
+        excess -= taken;
+    };
+    if (byUser)
+        giveWay(dragged);
+    for (int c : kGivingWay)
+        if (c != dragged)
+            giveWay(c);
+    // A drag stops where "Name" reaches its minimum.
+    if (byUser)
+        m_wantedWidths[size_t(dragged)] = widths[size_t(dragged)];
+    m_fittingColumns = true;
+    for (int c : kGivingWay)
+        if (columns->sectionSize(c) != widths[size_t(c)])
+            columns->resizeSection(c, widths[size_t(c)]);
+    m_fittingColumns = false;
+}
+
 bool LargestFilesSection::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table) {
@@ -479,6 +537,8 @@ bool LargestFilesSection::eventFilter(QObject* watched, QEvent* event)
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        keepColumnWidths();
     if (watched != m_table->viewport() || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);

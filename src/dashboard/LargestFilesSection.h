@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class FileActions;
@@ -90,7 +91,9 @@ private:
     void syncColors();
     // One request per path; one announcement of the failed ones once all are answered.
     void reveal(const QStringList& paths);
-
+    // Keeps every column at least its minimum width and "Name" at its 200
+    // by narrowing the other columns, `dragged` first.
+    void keepColumnWidths(int dragged = -1);
     // Whether the table takes a turn of the wheel: it scrolls the table until
     // the table is at its end, then the page around it goes on.
     bool tableTakesWheel(const QWheelEvent& event);
@@ -100,6 +103,10 @@ private:
     QSet<QUuid> m_selection;
     bool m_isExpanded = true;
     bool m_restoring = false;
+    bool m_fittingColumns = false;
+    // The widths the user gave the columns (at first the ideal ones); shown
+    // narrower only while "Name" needs the room.
+    std::array<int, LargestFilesModel::columnCount_> m_wantedWidths{};
     std::function<QDateTime()> m_clock;
     QTimer* m_dateTimer;
     QUuid m_menuFile;

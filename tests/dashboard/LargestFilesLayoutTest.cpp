@@ -103,4 +103,63 @@ TEST(LargestFilesLayout, SelectingARowMovesNothingUnderThePointer)
     EXPECT_EQ(c.section->height(), height);
 }
 
+TEST(LargestFilesLayout, DraggedColumnsKeepTheirMinimumWidths)
+{
+    const struct {
+        const char* what;
+        int column;
+        int dx;
+        int expected;  // -1: "Name" at exactly its minimum
+    } cases[] = {
+        {"Size narrowed", LargestFilesModel::sizeColumn, -500, 80},
+        {"Type narrowed", LargestFilesModel::typeColumn, -500, 60},
+        {"Modified narrowed", LargestFilesModel::modifiedColumn, -500, 80},
+        {"Size a little wider", LargestFilesModel::sizeColumn, 40, 140},
+        {"Depth stays fixed", LargestFilesModel::depthColumn, -40, 50},
+        {"Depth stays fixed", LargestFilesModel::depthColumn, 40, 50},
+        {"Size as wide as it goes", LargestFilesModel::sizeColumn, 2000, -1},
+        {"Modified as wide as it goes", LargestFilesModel::modifiedColumn, 2000, -1},
+    };
+    for (const auto& k : cases) {
+        Column c;
+        c.dragEdge(k.column, k.dx);
+        const int room = c.table()->viewport()->width();
+        int total = 0;
+        for (int col = 0; col < LargestFilesModel::columnCount_; ++col)
+            total += c.width(col);
+        if (k.expected < 0)
+            EXPECT_EQ(c.width(LargestFilesModel::nameColumn), 200) << k.what;
+        else
+            EXPECT_EQ(c.width(k.column), k.expected) << k.what;
+        EXPECT_GE(c.width(LargestFilesModel::nameColumn), 200) << k.what;
+        EXPECT_LE(total, room) << k.what << ": nothing runs off the side";
+        EXPECT_EQ(c.width(LargestFilesModel::depthColumn), 50) << k.what;
+    }
+}
+
+TEST(LargestFilesLayout, ANarrowTableKeepsNameAtItsMinimumAndGivesTheColumnsBackWhenWide)
+{
+    Column c;
+    c.dragEdge(LargestFilesModel::sizeColumn, 60);
+    ASSERT_EQ(c.width(LargestFilesModel::sizeColumn), 160);
+
+    // As narrow as the card goes: every column at least its minimum, "Name" its 200.
+    c.page.resize(c.page.minimumSizeHint().width(), 900);
+    QCoreApplication::processEvents();
+    const int minimums[] = {200, 80, 60, 80, 50};
+    int total = 0;
+    for (int col = 0; col < LargestFilesModel::columnCount_; ++col) {
+        EXPECT_GE(c.width(col), minimums[col]) << col;
+        total += c.width(col);
+    }
+    EXPECT_LE(total, c.table()->viewport()->width());
+
+    // Wide again: the widths the columns had.
+    c.page.resize(1200, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.width(LargestFilesModel::sizeColumn), 160);
+    EXPECT_EQ(c.width(LargestFilesModel::typeColumn), 80);
+    EXPECT_EQ(c.width(LargestFilesModel::modifiedColumn), 100);
+}
+
 }  // namespace
