@@ -94,7 +94,7 @@ DashboardView::DashboardView(AppState& state, const AnalysisResult& result, QWid
     // 5. The largest files.
     m_largestFiles = new LargestFilesSection(fileActions(), m_column);
     connect(m_largestFiles, &LargestFilesSection::revealFailed, this,
-            [this](const QString& path) { m_state.setError(AppError::revealFailed(path)); });
+            [this](const QStringList& paths) { m_state.setError(AppError::revealFailed(paths)); });
     connect(m_largestFiles, &LargestFilesSection::openFailed, this,
             [this](const QString& path) { m_state.setError(AppError::openFailed(path)); });
     layout->addWidget(m_largestFiles);

@@ -70,6 +70,14 @@ void LargestFilesModel::setSortOrder(std::vector<SortKey> order)
     updateDisplayedFiles();
 }
 
+void LargestFilesModel::setNow(const QDateTime& now)
+{
+    m_now = now;
+    if (!m_displayed.empty())
+        emit dataChanged(index(0, modifiedColumn), index(int(m_displayed.size()) - 1, modifiedColumn),
+                         {Qt::DisplayRole});
+}
+
 void LargestFilesModel::makeSearchKeys()
 {
     const QLocale locale;
@@ -220,7 +228,7 @@ QVariant LargestFilesModel::data(const QModelIndex& index, int role) const
         case typeColumn:
             return f.fileExtension.isEmpty() ? QStringLiteral("\u2014")
                                              : QStringLiteral(".") + displaySafe(f.fileExtension);
-        case modifiedColumn: return modifiedText(f.modificationDate, QDateTime::currentDateTimeUtc());
+        case modifiedColumn: return modifiedText(f.modificationDate, m_now);
         case depthColumn: return QString::number(f.depth);
         }
         break;

@@ -37,6 +37,11 @@ public:
 
     // Recomputes the rows from the files, the search and the sort order.
     void updateDisplayedFiles();
+    // The moment every row's "Modified" text is told relative to: one for
+    // all rows, so that equal dates read equal; a new one repaints them.
+    void setNow(const QDateTime& now);
+    const QDateTime& now() const { return m_now; }
+
     // The displayed row's file.
     const FileInfo& fileAt(int row) const { return m_files[m_displayed[size_t(row)]]; }
     int displayedCount() const { return int(m_displayed.size()); }
@@ -83,5 +88,6 @@ private:
     std::vector<SortKey> m_sortOrder{{Field::size, true}};
     std::vector<size_t> m_sorted;
     std::vector<size_t> m_displayed;
+    QDateTime m_now = QDateTime::currentDateTimeUtc();
     QFont m_sizeFont, m_captionFont, m_depthFont;
 };

@@ -24,19 +24,42 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <numeric>
+
 namespace {
 constexpr int kRowHeight = 40;
 constexpr int kFoldMs = 200;
+// The "Modified" texts are told anew once a minute while the table shows.
+constexpr int kDateRefreshMs = 60 * 1000;
+
+// The columns' widths: the least each keeps, and the width each starts with
+// ("Name" takes the rest of the row; "Depth" is fixed).
+constexpr std::array<int, LargestFilesModel::columnCount_> kMinimumWidths{200, 80, 60, 80, 50};
+constexpr std::array<int, LargestFilesModel::columnCount_> kIdealWidths{300, 100, 80, 100, 50};
+// The columns the user sizes, in the order they give way to "Name".
+constexpr std::array<int, 3> kGivingWay{LargestFilesModel::modifiedColumn, LargestFilesModel::typeColumn,
+                                        LargestFilesModel::sizeColumn};
+
+bool userSized(int column)
+{
+    return std::find(kGivingWay.begin(), kGivingWay.end(), column) != kGivingWay.end();
+}
 
 }  // namespace
 
 LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
-    : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)), m_collapse(new QToolButton),
+    : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }), m_dateTimer(new QTimer(this)),
+      m_collapse(new QToolButton),
       m_chevron(new SymbolLabel(QStringLiteral("chevron.down"))),
       m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new TextLabel),
       m_count(new TextLabel), m_reveal(new QPushButton(QStringLiteral("Reveal in File Manager"))),
@@ -76,6 +99,11 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     headerRow->addStretch(1);
     m_reveal->setObjectName(QStringLiteral("revealSelectedButton"));
     m_reveal->setFont(Theme::font(Theme::TextStyle::caption));
+    // The header keeps the button's room while it is hidden: a selection
+    // moves nothing below it.
+    QSizePolicy revealPolicy = m_reveal->sizePolicy();
+    revealPolicy.setRetainSizeWhenHidden(true);
+    m_reveal->setSizePolicy(revealPolicy);
     m_reveal->hide();
     connect(m_reveal, &QPushButton::clicked, this, &LargestFilesSection::revealSelected);
     headerRow->addWidget(m_reveal);
@@ -140,18 +168,26 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
     columns->setSortIndicator(LargestFilesModel::sizeColumn, Qt::DescendingOrder);
-    columns->setMinimumSectionSize(50);
+    // The header's own floor is the narrowest column's; each column's own
+    // minimum is kept by keepColumnWidths.
+    columns->setMinimumSectionSize(*std::min_element(kMinimumWidths.begin(), kMinimumWidths.end()));
     columns->setSectionResizeMode(LargestFilesModel::nameColumn, QHeaderView::Stretch);
-    columns->resizeSection(LargestFilesModel::sizeColumn, 100);
-    columns->resizeSection(LargestFilesModel::typeColumn, 80);
-    columns->resizeSection(LargestFilesModel::modifiedColumn, 100);
+    for (int c : kGivingWay)
+        columns->resizeSection(c, kIdealWidths[size_t(c)]);
     columns->setSectionResizeMode(LargestFilesModel::depthColumn, QHeaderView::Fixed);
-    columns->resizeSection(LargestFilesModel::depthColumn, 50);
+    columns->resizeSection(LargestFilesModel::depthColumn, kIdealWidths[LargestFilesModel::depthColumn]);
+    m_wantedWidths = kIdealWidths;
     connect(columns, &QHeaderView::sectionClicked, this, &LargestFilesSection::headerClicked);
+    connect(columns, &QHeaderView::sectionResized, this, [this](int column) { keepColumnWidths(column); });
     m_table->setMinimumHeight(300);
     m_table->setMaximumHeight(400);
-    m_table->setMinimumWidth(200 + 80 + 60 + 80 + 50);
+    // Every column at its minimum beside the vertical scroll bar.
+    m_table->setMinimumWidth(std::accumulate(kMinimumWidths.begin(), kMinimumWidths.end(), 0) +
+                             m_table->verticalScrollBar()->sizeHint().width());
+    m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
+    m_dateTimer->setInterval(kDateRefreshMs);
+    connect(m_dateTimer, &QTimer::timeout, this, &LargestFilesSection::refreshDates);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LargestFilesSection::selectionEdited);
     connect(m_table, &QTableView::customContextMenuRequested, this, &LargestFilesSection::showContextMenu);
@@ -167,6 +203,14 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     syncColors();
 }
 
+void LargestFilesSection::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); };
+    refreshDates();
+}
+
+void LargestFilesSection::refreshDates() { m_model->setNow(m_clock()); }
+
 void LargestFilesSection::setFiles(std::vector<FileInfo> files)
 {
     QSet<QUuid> kept;
@@ -174,6 +218,7 @@ void LargestFilesSection::setFiles(std::vector<FileInfo> files)
         if (m_selection.contains(f.id))
             kept.insert(f.id);
     m_selection = kept;
+    m_model->setNow(m_clock());
     m_model->setFiles(std::move(files));
     restoreSelection();
     refreshHeader();
@@ -274,17 +319,51 @@ void LargestFilesSection::selectionEdited()
 
 void LargestFilesSection::revealSelected()
 {
-    for (const QUuid& id : std::as_const(m_selection))
-        if (const FileInfo* f = m_model->findFile(id))
-            revealFile(*f);
+    // The first file of each selected id, in the order of the list handed
+    // in (the largest first), also one the search hides.
+    QStringList paths;
+    QSet<QUuid> found;
+    for (const FileInfo& f : m_model->files()) {
+        if (m_selection.contains(f.id) && !found.contains(f.id)) {
+            found.insert(f.id);
+            paths << f.path;
+        }
+    }
+    reveal(paths);
 }
 
-void LargestFilesSection::revealFile(const FileInfo& file)
+void LargestFilesSection::revealFile(const FileInfo& file) { reveal(QStringList{file.path}); }
+
+void LargestFilesSection::reveal(const QStringList& paths)
 {
-    m_actions->reveal(file.path, [self = QPointer(this), path = file.path] {
-        if (self)
-            emit self->revealFailed(path);
-    });
+    if (paths.isEmpty())
+        return;
+    // The answers may come in any order, at once or later; the last one
+    // announces the failed paths in the order they were asked.
+    enum class Answer : char { pending, shown, failed };
+    struct Batch {
+        QStringList paths;
+        std::vector<Answer> answers;
+        qsizetype pending;
+    };
+    auto batch = std::make_shared<Batch>(Batch{paths, std::vector<Answer>(size_t(paths.size()), Answer::pending),
+                                               paths.size()});
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        m_actions->reveal(paths.at(i), [self = QPointer(this), batch, i](bool carriedOut) {
+            Answer& answer = batch->answers[size_t(i)];
+            if (answer != Answer::pending)
+                return;
+            answer = carriedOut ? Answer::shown : Answer::failed;
+            if (--batch->pending > 0 || !self)
+                return;
+            QStringList failed;
+            for (qsizetype k = 0; k < batch->paths.size(); ++k)
+                if (batch->answers[size_t(k)] == Answer::failed)
+                    failed << batch->paths.at(k);
+            if (!failed.isEmpty())
+                emit self->revealFailed(failed);
+        });
+    }
 }
 
 void LargestFilesSection::copyPath(const FileInfo& file)
@@ -295,8 +374,8 @@ void LargestFilesSection::copyPath(const FileInfo& file)
 
 void LargestFilesSection::openFile(const FileInfo& file)
 {
-    m_actions->open(file.path, [self = QPointer(this), path = file.path] {
-        if (self)
+    m_actions->open(file.path, [self = QPointer(this), path = file.path](bool carriedOut) {
+        if (!carriedOut && self)
             emit self->openFailed(path);
     });
 }
@@ -407,8 +486,59 @@ bool LargestFilesSection::tableTakesWheel(const QWheelEvent& event)
     return canScroll;
 }
 
+void LargestFilesSection::keepColumnWidths(int dragged)
+{
+    if (m_fittingColumns)
+        return;
+    QHeaderView* columns = m_table->horizontalHeader();
+    const bool byUser = userSized(dragged);
+    if (byUser)
+        m_wantedWidths[size_t(dragged)] = columns->sectionSize(dragged);
+    std::array<int, LargestFilesModel::columnCount_> widths = m_wantedWidths;
+    for (int c : kGivingWay)
+        widths[size_t(c)] = std::max(widths[size_t(c)], kMinimumWidths[size_t(c)]);
+    // "Name" keeps its minimum: the dragged column gives way first, then the
+    // others from the right, each down to its own minimum.
+    int others = 0;
+    for (int c = 0; c < LargestFilesModel::columnCount_; ++c)
+        if (c != LargestFilesModel::nameColumn)
+            others += widths[size_t(c)];
+    int excess = others + kMinimumWidths[LargestFilesModel::nameColumn] - m_table->viewport()->width();
+    const auto giveWay = [&](int c) {
+        const int taken = std::clamp(widths[size_t(c)] - kMinimumWidths[size_t(c)], 0, std::max(excess, 0));
+        widths[size_t(c)] -= taken;
+        excess -= taken;
+    };
+    if (byUser)
+        giveWay(dragged);
+    for (int c : kGivingWay)
+        if (c != dragged)
+            giveWay(c);
+    // A drag stops where "Name" reaches its minimum.
+    if (byUser)
+        m_wantedWidths[size_t(dragged)] = widths[size_t(dragged)];
+    m_fittingColumns = true;
+    for (int c : kGivingWay)
+        if (columns->sectionSize(c) != widths[size_t(c)])
+            columns->resizeSection(c, widths[size_t(c)]);
+    m_fittingColumns = false;
+}
+
 bool LargestFilesSection::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_table) {
+        // The minute timer runs only while the table is on screen; shown
+        // again, every row's date is told anew.
+        if (event->type() == QEvent::Show) {
+            refreshDates();
+            m_dateTimer->start();
+        } else if (event->type() == QEvent::Hide) {
+            m_dateTimer->stop();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        keepColumnWidths();
     if (watched != m_table->viewport() || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);

@@ -1,5 +1,23 @@
 #include "model/AppError.h"
 
+namespace {
+// The paths an alert names of a reveal that failed for several files.
+constexpr qsizetype kNamedPaths = 3;
+}  // namespace
+
+AppError AppError::revealFailed(const QStringList& paths)
+{
+    const QString lead = QStringLiteral("no file manager could show ");
+    if (paths.size() == 1)
+        return {Kind::revealFailed, lead + paths.front()};
+    QString text = lead + QString::number(paths.size()) + QStringLiteral(" files");
+    if (!paths.isEmpty())
+        text += QStringLiteral(": ") + paths.mid(0, kNamedPaths).join(QStringLiteral(", "));
+    if (paths.size() > kNamedPaths)
+        text += QStringLiteral(" and ") + QString::number(paths.size() - kNamedPaths) + QStringLiteral(" more");
+    return {Kind::revealFailed, text};
+}
+
 QString AppError::errorDescription() const
 {
     switch (m_kind) {

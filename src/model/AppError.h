@@ -3,6 +3,7 @@
 #include "model/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 // The one error the user is shown: what failed, with the underlying error's description.
 class AppError
@@ -21,10 +22,11 @@ public:
     static AppError loadFailed(const Error& e) { return {Kind::loadFailed, e}; }
     static AppError exportFailed(const Error& e) { return {Kind::exportFailed, e}; }
     // A file action the desktop could not carry out, with the file's path.
-    static AppError revealFailed(const QString& path)
-    {
-        return {Kind::revealFailed, QStringLiteral("no file manager could show ") + path};
-    }
+    // One reveal of several files that failed for more than one of them
+    // names the count and the first few paths: "no file manager could show
+    // 5 files: /a, /b, /c and 2 more".
+    static AppError revealFailed(const QStringList& paths);
+    static AppError revealFailed(const QString& path) { return revealFailed(QStringList{path}); }
     static AppError openFailed(const QString& path)
     {
         return {Kind::openFailed, QStringLiteral("no application could open ") + path};

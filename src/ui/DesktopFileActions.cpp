@@ -24,18 +24,18 @@ QUrl DesktopFileActions::folderUrl(const QString& path)
     return FileNameCodec::fileUrl(slash <= 0 ? QStringLiteral("/") : path.left(slash));
 }
 
-void DesktopFileActions::reveal(const QString& path, Failed failed)
+void DesktopFileActions::reveal(const QString& path, Answered answered)
 {
+    const auto answer = [answered](bool carriedOut) {
+        if (answered)
+            answered(carriedOut);
+    };
     const QUrl file = fileUrl(path);
     if (file.isEmpty()) {
-        if (failed)
-            failed();
+        answer(false);
         return;
     }
-    const auto openFolder = [folder = folderUrl(path), failed] {
-        if (!QDesktopServices::openUrl(folder) && failed)
-            failed();
-    };
+    const auto openFolder = [folder = folderUrl(path), answer] { answer(QDesktopServices::openUrl(folder)); };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         openFolder();
@@ -46,19 +46,23 @@ void DesktopFileActions::reveal(const QString& path, Failed failed)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{file.toString(QUrl::FullyEncoded)} << QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [openFolder](QDBusPendingCallWatcher* w) {
-        const QDBusPendingReply<> reply = *w;
-        if (reply.isError())
-            openFolder();
-        w->deleteLater();
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp,
+                     [openFolder, answer](QDBusPendingCallWatcher* w) {
+                         const QDBusPendingReply<> reply = *w;
+                         if (reply.isError())
+                             openFolder();
+                         else
+                             answer(true);
+                         w->deleteLater();
+                     });
 }
 
-void DesktopFileActions::open(const QString& path, Failed failed)
+void DesktopFileActions::open(const QString& path, Answered answered)
 {
     const QUrl file = fileUrl(path);
-    if ((file.isEmpty() || !QDesktopServices::openUrl(file)) && failed)
-        failed();
+    const bool carriedOut = !file.isEmpty() && QDesktopServices::openUrl(file);
+    if (answered)
+        answered(carriedOut);
 }
 
 void DesktopFileActions::copyPath(const QString& text)

@@ -8,12 +8,12 @@
 // bus (org.freedesktop.FileManager1.ShowItems) without waiting for it; when no
 // file manager answers, the containing folder is opened instead, and when
 // that fails too the request has failed. Open hands the file to the desktop;
-// Copy Path writes the clipboard.
+// Copy Path writes the clipboard. Each reveal and open is answered once.
 class DesktopFileActions : public FileActions
 {
 public:
-    void reveal(const QString& path, Failed failed) override;
-    void open(const QString& path, Failed failed) override;
+    void reveal(const QString& path, Answered answered) override;
+    void open(const QString& path, Answered answered) override;
     void copyPath(const QString& text) override;
 
     // The file URL of an absolute path, and of its containing folder, made

@@ -9,20 +9,22 @@
 // so that tests record the requests instead of carrying them out.
 //
 // Paths are the program's text of a file's bytes (FileNameCodec); reveal and
-// open hand the very bytes to the desktop. When a request cannot be carried
-// out (no file manager, no application for the file, a path that is not
-// absolute), `failed` is called on the GUI thread, at once or once the
-// desktop has answered; it is never called for a request that went through.
+// open hand the very bytes to the desktop. Every reveal and open is answered
+// exactly once through `answered`, on the GUI thread, at once or once the
+// desktop has answered: true when the request went through, false when it
+// could not be carried out (no file manager, no application for the file, a
+// path that is not absolute). So the caller of several requests knows when
+// the last of them is settled.
 class FileActions
 {
 public:
-    using Failed = std::function<void()>;
+    using Answered = std::function<void(bool carriedOut)>;
 
     virtual ~FileActions() = default;
     // Shows the file selected in its folder; returns at once.
-    virtual void reveal(const QString& path, Failed failed) = 0;
+    virtual void reveal(const QString& path, Answered answered) = 0;
     // Opens the file with the application the desktop assigns to it.
-    virtual void open(const QString& path, Failed failed) = 0;
+    virtual void open(const QString& path, Answered answered) = 0;
     // Replaces the clipboard's text with exactly `text`.
     virtual void copyPath(const QString& text) = 0;
 };

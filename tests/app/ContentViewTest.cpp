@@ -527,6 +527,22 @@ TEST_F(ContentViewTest, ARevealOrOpenTheDesktopCannotCarryOutShowsTheAlertWithTh
               QStringLiteral("Check that the file still exists and that a file manager is installed."));
     dismiss();
 
+    // The header's reveal of both rows, both failing: one alert names both.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(1));
+    ASSERT_EQ(section->selection().size(), 2);
+    int alerts = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&state(), &AppState::errorChanged, section, [&] { alerts += state().error() ? 1 : 0; });
+    QTest::mouseClick(section->revealButton(), Qt::LeftButton);
+    QObject::disconnect(counting);
+    EXPECT_EQ(alerts, 1);
+    ASSERT_TRUE(view.errorAlert().box());
+    EXPECT_EQ(view.errorAlert().box()->text(),
+              QStringLiteral("Reveal in File Manager failed: no file manager could show 2 files: /data/x/big.iso, "
+                             "/data/x/bad\\xff.dat"));
+    dismiss();
+    table->clearSelection();
+
     // The row's menu opens; a name that is not text is shown with its bytes escaped.
     emit table->customContextMenuRequested(rowCentre(1));
     ASSERT_TRUE(section->contextMenu());

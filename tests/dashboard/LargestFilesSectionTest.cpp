@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -306,7 +307,7 @@ TEST(LargestFilesSection, ARevealOrOpenTheDesktopCannotCarryOutIsAnnouncedWithTh
     c.section.contextMenu()->actions().at(3)->trigger();  // Open
     c.section.contextMenu()->hide();
     ASSERT_EQ(reveals.size(), 1);
-    EXPECT_EQ(reveals.at(0).at(0).toString(), QStringLiteral("/data/src/main.cpp"));
+    EXPECT_EQ(reveals.at(0).at(0).toStringList(), QStringList{QStringLiteral("/data/src/main.cpp")});
     ASSERT_EQ(opens.size(), 1);
     EXPECT_EQ(opens.at(0).at(0).toString(), QStringLiteral("/README"));
 
@@ -315,6 +316,125 @@ TEST(LargestFilesSection, ARevealOrOpenTheDesktopCannotCarryOutIsAnnouncedWithTh
     QTest::mouseClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
     QTest::mouseDClick(c.section.table()->viewport(), Qt::LeftButton, {}, c.rowCentre(1));
     EXPECT_EQ(reveals.size(), 1);
+}
+
+TEST(LargestFilesSection, OneRevealOfSeveralFilesAnnouncesEveryFailedPathOnceAllAreAnswered)
+{
+    Card c;
+    QSignalSpy reveals(&c.section, &LargestFilesSection::revealFailed);
+    const QString movie = QStringLiteral("/data/Movies/holiday.MOV.mp4");
+    const QString main = QStringLiteral("/data/src/main.cpp");
+    const QString readme = QStringLiteral("/README");
+
+    // The desktop answers later, and only after the last answer is the outcome known.
+    c.actions.deferring = true;
+    c.selectRows({4, 0, 1});
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    // One request each, in the list's order (the largest first).
+    EXPECT_EQ(c.actions.log(), (QStringList{QStringLiteral("reveal ") + movie, QStringLiteral("reveal ") + main,
+                                            QStringLiteral("reveal ") + readme}));
+    c.actions.answerPending({readme, movie});
+    ASSERT_EQ(reveals.size(), 1);
+    EXPECT_EQ(reveals.takeFirst().at(0).toStringList(), (QStringList{movie, readme}));
+
+    // Every file shown: nothing to announce.
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    c.actions.answerPending({});
+    EXPECT_TRUE(reveals.isEmpty());
+
+    // Answers given at once, all failing: still one announcement.
+    c.actions.deferring = false;
+    c.actions.failing = true;
+    c.selectRows({1, 2});
+    QTest::mouseClick(c.section.revealButton(), Qt::LeftButton);
+    ASSERT_EQ(reveals.size(), 1);
+    EXPECT_EQ(reveals.takeFirst().at(0).toStringList(), (QStringList{main, QStringLiteral("/data/src/alpha 2.txt")}));
+}
+
+// The "Modified" column of a card whose files all changed at one moment,
+// under a clock the test sets.
+struct DatedCard {
+    QDateTime modified = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    QDateTime now = modified.addSecs(2);
+    int readings = 0;
+    FakeFileActions actions;
+    LargestFilesSection section{actions};
+
+    DatedCard()
+    {
+        section.setClock([this] {
+            ++readings;
+            return now;
+        });
+        std::vector<FileInfo> files = sample();
+        for (FileInfo& f : files)
+            f.modificationDate = modified;
+        section.setFiles(std::move(files));
+        section.resize(900, 600);
+        section.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&section));
+    }
+    // Every row's text as the table shows it.
+    QStringList texts()
+    {
+        section.table()->viewport()->grab();
+        QStringList out;
+        const LargestFilesModel& m = section.model();
+        for (int r = 0; r < m.displayedCount(); ++r)
+            out << m.data(m.index(r, LargestFilesModel::modifiedColumn), Qt::DisplayRole).toString();
+        return out;
+    }
+    QStringList allRead(const char* text) const { return QStringList(section.model().displayedCount(), QString::fromUtf8(text)); }
+};
+
+TEST(LargestFilesSection, EveryRowTellsItsModifiedTimeFromOneMoment)
+{
+    DatedCard c;
+    EXPECT_EQ(c.texts(), c.allRead("2 sec. ago"));
+
+    // Rows drawn later, and rows a search brings back, read the same moment.
+    c.now = c.modified.addSecs(15);
+    c.section.searchField()->setText(QStringLiteral("alpha"));
+    c.section.searchField()->clear();
+    c.section.table()->viewport()->update();
+    EXPECT_EQ(c.texts(), c.allRead("2 sec. ago"));
+    const int readings = c.readings;
+    c.texts();
+    EXPECT_EQ(c.readings, readings) << "drawing a row reads no clock of its own";
+}
+
+TEST(LargestFilesSection, ModifiedTextsAreRefreshedTogetherWhenShownAgainAndEveryMinuteOnScreen)
+{
+    DatedCard c;
+    QTimer* timer = c.section.dateTimer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60 * 1000);
+
+    // A minute on screen.
+    c.now = c.modified.addSecs(75);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(c.texts(), c.allRead("1 min. ago"));
+
+    // Off screen the timer rests; shown again, the texts are told anew.
+    c.section.hide();
+    EXPECT_FALSE(timer->isActive());
+    c.now = c.modified.addSecs(3 * 3600);
+    c.section.show();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(c.texts(), c.allRead("3 hr. ago"));
+
+    // So does a table folded away and opened again.
+    QTest::mouseClick(c.section.collapseButton(), Qt::LeftButton);
+    EXPECT_FALSE(timer->isActive());
+    c.now = c.modified.addDays(2);
+    QTest::mouseClick(c.section.collapseButton(), Qt::LeftButton);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(c.texts(), c.allRead("2 days ago"));
+
+    // Another list handed in reads the clock afresh.
+    c.now = c.modified.addDays(3);
+    c.section.setFiles(std::vector<FileInfo>(c.section.model().files()));
+    EXPECT_EQ(c.texts(), c.allRead("3 days ago"));
 }
 
 TEST(LargestFilesSection, AnEmptyListShowsNoRowsAndNoButton)

@@ -44,3 +44,27 @@ TEST(AppError, DescriptionsAndSuggestions)
         EXPECT_EQ(c.error.recoverySuggestion(), QString::fromUtf8(c.suggestion));
     }
 }
+
+TEST(AppError, AFailedRevealNamesEveryPathOrTheCountAndTheFirstFew)
+{
+    const struct {
+        QStringList paths;
+        const char* description;
+    } cases[] = {
+        {{QStringLiteral("/a/one.iso")}, "Reveal in File Manager failed: no file manager could show /a/one.iso"},
+        {{QStringLiteral("/a/one.iso"), QStringLiteral("/b/two, three.txt")},
+         "Reveal in File Manager failed: no file manager could show 2 files: /a/one.iso, /b/two, three.txt"},
+        {{QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3")},
+         "Reveal in File Manager failed: no file manager could show 3 files: /1, /2, /3"},
+        {{QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3"), QStringLiteral("/4")},
+         "Reveal in File Manager failed: no file manager could show 4 files: /1, /2, /3 and 1 more"},
+        {QStringList(1200, QStringLiteral("/x")),
+         "Reveal in File Manager failed: no file manager could show 1200 files: /x, /x, /x and 1197 more"},
+    };
+    for (const auto& c : cases) {
+        const AppError error = AppError::revealFailed(c.paths);
+        EXPECT_EQ(error.errorDescription(), QString::fromUtf8(c.description));
+        EXPECT_EQ(error.recoverySuggestion(),
+                  QStringLiteral("Check that the file still exists and that a file manager is installed."));
+    }
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(DesktopFileActions, UrlsAreMadeFromAbsolutePathsOnly)
@@ -34,13 +36,13 @@ TEST(DesktopFileActions, UrlsAreMadeFromAbsolutePathsOnly)
     }
 }
 
-TEST(DesktopFileActions, APathThatIsNotAbsoluteFailsAtOnce)
+TEST(DesktopFileActions, APathThatIsNotAbsoluteFailsAtOnceAndIsAnsweredOnce)
 {
     DesktopFileActions actions;
-    int failures = 0;
-    actions.reveal(QStringLiteral("relative/file.txt"), [&] { ++failures; });
-    actions.open(QStringLiteral("relative/file.txt"), [&] { ++failures; });
-    EXPECT_EQ(failures, 2);
+    std::vector<bool> answers;
+    actions.reveal(QStringLiteral("relative/file.txt"), [&](bool carriedOut) { answers.push_back(carriedOut); });
+    actions.open(QStringLiteral("relative/file.txt"), [&](bool carriedOut) { answers.push_back(carriedOut); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
 }
 
 TEST(DesktopFileActions, CopyPathPutsExactlyThePathOnTheClipboard)

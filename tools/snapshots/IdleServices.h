@@ -15,8 +15,8 @@ public:
 class NoFileActions : public FileActions
 {
 public:
-    void reveal(const QString&, Failed) override {}
-    void open(const QString&, Failed) override {}
+    void reveal(const QString&, Answered) override {}
+    void open(const QString&, Answered) override {}
     void copyPath(const QString&) override {}
 };
 
