@@ -5,6 +5,7 @@
 #include "model/Formatting.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/DisplaySafe.h"
+#include "ui/LabelShadow.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -654,63 +655,11 @@ void NestedTreemapView::paintLabel(QPainter& p, const NestedTreemapTile& t) cons
         }
     };
 
-    // The row is drawn once, white, into an image of its own; its shadow is
-    // that image's alpha in black, blurred by a radius of 1, at 0.6, one point
-    // down, and the row goes over it.
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QRect area = QRectF(left, top, right - left, rowHeight).toAlignedRect().adjusted(-2, -2, 2, 2);
-    QImage row(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    row.setDevicePixelRatio(dpr);
-    row.fill(Qt::transparent);
-    {
-        QPainter q(&row);
-        q.setRenderHint(QPainter::Antialiasing);
-        q.setRenderHint(QPainter::TextAntialiasing);
-        q.translate(-area.topLeft());
-        draw(q, Qt::white);
-    }
-    const QImage shadow = blurredShadow(row, std::max(1, int(std::lround(kShadowRadius * dpr))));
-    p.save();
-    p.setOpacity(p.opacity() * kShadowOpacity);
-    p.drawImage(QPointF(area.topLeft()) + QPointF(0, kShadowOffset), shadow);
-    p.restore();
-    p.drawImage(QPointF(area.topLeft()), row);
-}
-
-QImage NestedTreemapView::blurredShadow(const QImage& image, int radius)
-{
-    // A box blur of the alpha, once across and once down, 2 x radius + 1
-    // wide, with running sums; the result is black at the blurred alpha.
-    const int w = image.width();
-    const int h = image.height();
-    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(image.devicePixelRatio());
-    if (w == 0 || h == 0)
-        return out;
-    const int span = 2 * radius + 1;
-    std::vector<int> across(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        auto at = [&](int x) { return int(qAlpha(line[std::clamp(x, 0, w - 1)])); };
-        int sum = 0;
-        for (int k = -radius; k <= radius; ++k)
-            sum += at(k);
-        for (int x = 0; x < w; ++x) {
-            across[size_t(y) * size_t(w) + size_t(x)] = sum;
-            sum += at(x + radius + 1) - at(x - radius);
-        }
-    }
-    for (int x = 0; x < w; ++x) {
-        auto at = [&](int y) { return across[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(x)]; };
-        int sum = 0;
-        for (int k = -radius; k <= radius; ++k)
-            sum += at(k);
-        for (int y = 0; y < h; ++y) {
-            reinterpret_cast<QRgb*>(out.scanLine(y))[x] = qRgba(0, 0, 0, std::min(255, sum / (span * span)));
-            sum += at(y + radius + 1) - at(y - radius);
-        }
-    }
-    return out;
+    // The row is drawn once, white, with its shadow: black at 0.6, blurred
+    // by a radius of 1, one point down.
+    LabelShadow::paint(p, QRectF(left, top, right - left, rowHeight),
+                       {kShadowOpacity, kShadowRadius, QPointF(0, kShadowOffset)},
+                       [&](QPainter& q) { draw(q, Qt::white); });
 }
 
 void NestedTreemapView::paintHover(QPainter& p, const Layout& l, int index, double level) const

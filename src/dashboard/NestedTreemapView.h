@@ -110,8 +110,6 @@ private:
     void paintPicture(Layout& layout) const;
     void paintTile(QPainter& painter, const Layout& layout, int index) const;
     void paintLabel(QPainter& painter, const NestedTreemapTile& tile) const;
-    // The shadow of `image`: black at its alpha blurred by `radius` pixels.
-    static QImage blurredShadow(const QImage& image, int radius);
     void paintHover(QPainter& painter, const Layout& layout, int index, double level) const;
     QRegion hoverRegion(const NestedTreemapTile& tile) const;
     // `index` is the folder's tile in the current layout, or -1.

@@ -1,6 +1,7 @@
 #include "dashboard/TreeMapCell.h"
 
 #include "model/Formatting.h"
+#include "ui/LabelShadow.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 TreeMapCell::Label TreeMapCell::labelFor(const QRectF& rect)
@@ -68,31 +70,43 @@ void TreeMapCell::paint(QPainter& p, qreal hover, qreal selection, const QPointF
         const QFont nameFont = Theme::font(Theme::TextStyle::caption, QFont::Medium);
         const QFont sizeFont = Theme::font(Theme::TextStyle::caption2);
         const QFontMetricsF nm(nameFont), sm(sizeFont);
-        const QString name = rawValue(stat.category);
-        const QString size = formatByteCount(stat.totalSize);
         const qreal height = label == Label::full ? glyph + 2 + nm.height() + 2 + sm.height() : glyph;
         qreal y = tile.center().y() - height / 2;
         const qreal cx = tile.center().x();
-        const QColor shadow = Theme::withAlpha(Qt::black, 0.3);
-        const auto text = [&](const QFont& font, const QString& s, qreal top, qreal lineHeight, const QColor& ink) {
-            const QFontMetricsF m(font);
+        // One line of the label, centred across the tile less 2 points either side.
+        struct Line {
+            QString text;
+            QRectF box;
+        };
+        const auto line = [&](const QFontMetricsF& m, const QString& s, qreal top) {
             const QString shown = m.elidedText(s, Qt::ElideRight, tile.width() - 4);
-            const QRectF box(tile.left() + 2, top, tile.width() - 4, lineHeight);
-            p.setFont(font);
-            p.setPen(shadow);
-            p.drawText(box.translated(0, 1), Qt::AlignHCenter | Qt::AlignVCenter, shown);
-            p.setPen(ink);
-            p.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, shown);
+            const qreal w = std::min(m.horizontalAdvance(shown), tile.width() - 4);
+            return Line{shown, QRectF(cx - w / 2, top, w, m.height())};
         };
         const QRectF glyphRect(cx - glyph / 2, y, glyph, glyph);
-        Symbols::paint(p, glyphRect.translated(0, 1), icon(stat.category), shadow);
-        Symbols::paint(p, glyphRect, icon(stat.category), Qt::white);
+        QRectF area = glyphRect;
+        Line name, size;
         if (label == Label::full) {
             y += glyph + 2;
-            text(nameFont, name, y, nm.height(), Qt::white);
+            name = line(nm, rawValue(stat.category), y);
             y += nm.height() + 2;
-            text(sizeFont, size, y, sm.height(), Theme::withAlpha(Qt::white, 0.9));
+            size = line(sm, formatByteCount(stat.totalSize), y);
+            area = area.united(name.box).united(size.box);
         }
+        // The whole label in white with its soft shadow: black at 0.3,
+        // blurred by a radius of 1, one point down.
+        LabelShadow::paint(p, area.adjusted(-1, -1, 1, 1), {0.3, 1, QPointF(0, 1)}, [&](QPainter& q) {
+            Symbols::paint(q, glyphRect, icon(stat.category), Qt::white);
+            if (label != Label::full)
+                return;
+            const int centred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
+            q.setFont(nameFont);
+            q.setPen(Qt::white);
+            q.drawText(name.box, centred, name.text);
+            q.setFont(sizeFont);
+            q.setPen(Theme::withAlpha(Qt::white, 0.9));
+            q.drawText(size.box, centred, size.text);
+        });
     }
     p.restore();
 }

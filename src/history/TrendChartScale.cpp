@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -44,7 +45,8 @@ int firstFormatFor(qint64 spanSecs)
 
 }  // namespace
 
-TrendChartScale::DateAxis TrendChartScale::dateAxis(const std::vector<QDateTime>& dates, const QLocale& locale)
+TrendChartScale::DateAxis TrendChartScale::dateAxis(const std::vector<QDateTime>& dates, const QLocale& locale,
+                                                    const LabelFit& fits)
 {
     const auto [lo, hi] = std::minmax_element(dates.begin(), dates.end());
     DateAxis axis;
@@ -60,15 +62,30 @@ TrendChartScale::DateAxis TrendChartScale::dateAxis(const std::vector<QDateTime>
     }
     span = axis.min.msecsTo(axis.max);
     const QStringList formats = dateFormats(locale);
+    // The fallback: two ticks in the coarsest format that tells them apart.
+    std::optional<DateAxis> fallback;
     for (int f = firstFormatFor(span / 1000); f < formats.size(); ++f) {
         axis.format = formats[f];
         for (int ticks = kMaxTicks; ticks >= 2; --ticks) {
             axis.tickCount = ticks;
-            if (allDistinct(dateLabels(axis, locale)))
+            const QStringList labels = dateLabels(axis, locale);
+            if (!allDistinct(labels))
+                continue;
+            if (!fits || fits(labels))
                 return axis;
+            if (ticks == 2 && !fallback)
+                fallback = axis;
         }
     }
-    return axis;
+    return fallback ? *fallback : axis;
+}
+
+bool TrendChartScale::labelsFit(const QStringList& labels, double axisWidth, const LabelWidth& width)
+{
+    if (labels.isEmpty())
+        return true;
+    const double room = axisWidth / double(labels.size()) - 2 * kDateLabelPadding;
+    return std::all_of(labels.begin(), labels.end(), [&](const QString& label) { return width(label) <= room; });
 }
 
 QStringList TrendChartScale::dateLabels(const DateAxis& axis, const QLocale& locale)

@@ -14,15 +14,18 @@
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLegend>
 #include <QScatterSeries>
 #include <QLineSeries>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 TrendChartSection::TrendChartSection(QWidget* parent)
     : QWidget(parent),
@@ -35,7 +38,8 @@ TrendChartSection::TrendChartSection(QWidget* parent)
       m_line(new QLineSeries),
       m_dots(new QScatterSeries),
       m_dates(new QDateTimeAxis),
-      m_sizes(new QCategoryAxis)
+      m_sizes(new QCategoryAxis),
+      m_labelProbe(std::make_unique<QGraphicsTextItem>())
 {
     setObjectName(QStringLiteral("trendChartSection"));
     m_folder->setObjectName(QStringLiteral("trendFolderName"));
@@ -81,6 +85,10 @@ TrendChartSection::TrendChartSection(QWidget* parent)
     }
 
     connect(m_chart, &QChart::plotAreaChanged, this, &TrendChartSection::fitSizeRange);
+    connect(m_chart, &QChart::geometryChanged, this, &TrendChartSection::fitDates);
+    // Measures a label as the chart lays its labels out: a text item with a
+    // document margin of half a point.
+    m_labelProbe->document()->setDocumentMargin(0.5);
     m_view->setObjectName(QStringLiteral("trendChart"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -94,6 +102,8 @@ TrendChartSection::TrendChartSection(QWidget* parent)
     syncLook();
     setVisible(false);
 }
+
+TrendChartSection::~TrendChartSection() = default;
 
 std::vector<TrendChartSection::Group> TrendChartSection::groupsWithRepeatScans(
     const std::vector<const AnalysisResult*>& history)
@@ -161,11 +171,9 @@ void TrendChartSection::setHistory(const std::vector<AnalysisResult>& history, c
 void TrendChartSection::draw()
 {
     QList<QPointF> xy;
-    std::vector<QDateTime> dates;
     std::vector<qint64> sizes;
     for (const Point& p : m_points) {
         xy.append(QPointF(double(p.date.toMSecsSinceEpoch()), double(p.size)));
-        dates.push_back(p.date);
         sizes.push_back(p.size);
     }
     m_line->replace(TrendCurve::through(xy));
@@ -173,10 +181,7 @@ void TrendChartSection::draw()
     if (m_points.empty())
         return;
 
-    const TrendChartScale::DateAxis x = TrendChartScale::dateAxis(dates, m_chart->locale());
-    m_dates->setFormat(x.format);
-    m_dates->setTickCount(x.tickCount);
-    m_dates->setRange(x.min, x.max);
+    fitDates();
 
     const TrendChartScale::ByteAxis y = TrendChartScale::byteAxis(sizes);
     for (const QString& label : m_sizes->categoriesLabels())
@@ -187,6 +192,36 @@ void TrendChartSection::draw()
     m_sizeMin = y.min;
     m_sizeMax = y.max;
     fitSizeRange();
+}
+
+void TrendChartSection::fitDates()
+{
+    if (m_points.empty())
+        return;
+    std::vector<QDateTime> dates;
+    dates.reserve(m_points.size());
+    for (const Point& p : m_points)
+        dates.push_back(p.date);
+    // The date axis spans the chart less its margins, in whole points; half
+    // a point is kept back for rounding.
+    const QMargins margins = m_chart->margins();
+    const double width = std::floor(m_chart->size().width()) - margins.left() - margins.right() - 0.5;
+    const auto measure = [this](const QString& label) { return dateLabelWidth(label); };
+    const auto fits = [&](const QStringList& labels) { return TrendChartScale::labelsFit(labels, width, measure); };
+    const TrendChartScale::DateAxis x = TrendChartScale::dateAxis(dates, m_chart->locale(), fits);
+    if (m_dates->format() != x.format)
+        m_dates->setFormat(x.format);
+    if (m_dates->tickCount() != x.tickCount)
+        m_dates->setTickCount(x.tickCount);
+    if (m_dates->min() != x.min || m_dates->max() != x.max)
+        m_dates->setRange(x.min, x.max);
+}
+
+double TrendChartSection::dateLabelWidth(const QString& label)
+{
+    m_labelProbe->setFont(m_dates->labelsFont());
+    m_labelProbe->setHtml(label);
+    return m_labelProbe->boundingRect().width();
 }
 
 void TrendChartSection::fitSizeRange()
@@ -241,11 +276,14 @@ void TrendChartSection::syncLook()
         axis->setMinorGridLineVisible(false);
     }
     m_dates->setGridLineVisible(true);
+    // Another font draws the date labels wider or narrower.
+    fitDates();
 }
 
 void TrendChartSection::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationFontChange)
+    // A new application font reaches the widget as a change of its own font.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         syncLook();
 }

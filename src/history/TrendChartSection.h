@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@ class QCategoryAxis;
 class QChart;
 class QChartView;
 class QDateTimeAxis;
+class QGraphicsTextItem;
 class QLabel;
 class QScatterSeries;
 class QLineSeries;
@@ -25,8 +27,11 @@ class SymbolLabel;
 // scan whose folder is listed at least twice, so the chart follows the
 // search and the sort order; with no such folder it hides. The line passes
 // through every point in date order and never leaves the range of the two
-// scans it joins (see TrendCurve). The chart has no
-// legend, a transparent background and the theme's fonts and colours.
+// scans it joins (see TrendCurve). The date axis holds as many evenly spread
+// labels as fit whole at the chart's width, two at least (the axis's ends),
+// worked out again when the width, the font or the appearance changes. The
+// chart has no legend, a transparent background and the theme's fonts and
+// colours.
 class TrendChartSection : public QWidget
 {
     Q_OBJECT
@@ -41,6 +46,7 @@ public:
     static constexpr int kMarkerSize = 8;
 
     explicit TrendChartSection(QWidget* parent = nullptr);
+    ~TrendChartSection() override;
 
     // The folders of `history` with two or more scans, in the order in which
     // each folder first appears; each group's scans in the order of `history`.
@@ -76,6 +82,10 @@ private:
     };
 
     void draw();
+    // Chooses the date labels' format and number for the chart's width.
+    void fitDates();
+    // The width of `label` as the chart draws it in the date axis's font.
+    double dateLabelWidth(const QString& label);
     // Widens the size axis so that the highest and the lowest point, marker
     // and all, stand inside the plot at its current height.
     void fitSizeRange();
@@ -91,6 +101,7 @@ private:
     QScatterSeries* m_dots;
     QDateTimeAxis* m_dates;
     QCategoryAxis* m_sizes;
+    std::unique_ptr<QGraphicsTextItem> m_labelProbe;
     std::vector<Point> m_points;
     double m_sizeMin = 0, m_sizeMax = 1;  // the size axis's range before fitting
 };

@@ -12,6 +12,8 @@
 
 #include <QAccessible>
 #include <QFrame>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -225,6 +227,79 @@ TEST(TreeMapView, LabelRuleAndTexts)
     EXPECT_EQ(cell.accessibleName(), QStringLiteral("Code category"));
     EXPECT_TRUE(cell.accessibleValue().endsWith(QStringLiteral(", 33 percent")));
     EXPECT_EQ(TreeMapView::detailShare(5, 0), QStringLiteral("0.0%"));
+}
+
+namespace {
+
+// A tile painted over the window: the lower edges of its label's ink (an
+// inked pixel over one without ink), how many of them have the shadow
+// darkening both rows below, and the darkest shadow pixel against the fill.
+struct ShadowUnderLabel {
+    int edgesFadingOverTwoRows = 0;
+    int edges = 0;
+    int fill = 0;
+    int darkest = 255;
+};
+
+ShadowUnderLabel shadowUnderLabel(const TreeMapCell& cell, qreal hover, const QColor& backdrop)
+{
+    const QSize size = cell.rect.size().toSize() + QSize(20, 20);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(backdrop);
+    {
+        QPainter p(&image);
+        cell.paint(p, hover, 0, QRectF(QPointF(0, 0), QSizeF(size)).center());
+    }
+    // The fill in a corner of the tile, far from its label.
+    const int fill = qGray(image.pixel(int(cell.rect.left()) + 8, int(cell.rect.top()) + 8));
+    const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) > fill + 2; };
+    const auto shaded = [&](int x, int y) { return qGray(image.pixel(x, y)) < fill - 3; };
+    ShadowUnderLabel out;
+    out.fill = fill;
+    const QRect inside = cell.rect.toRect().adjusted(4, 4, -4, -4);
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        for (int y = inside.top(); y + 2 <= inside.bottom(); ++y) {
+            if (shaded(x, y))
+                out.darkest = std::min(out.darkest, qGray(image.pixel(x, y)));
+            if (!ink(x, y) || ink(x, y + 1))
+                continue;
+            ++out.edges;
+            if (shaded(x, y + 1) && shaded(x, y + 2))
+                ++out.edgesFadingOverTwoRows;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TreeMapView, TheLabelsShadowIsSoftAndFaintInBothAppearances)
+{
+    PaletteSwitch appearance;
+    for (bool dark : {false, true}) {
+        if (dark)
+            appearance.toDark();
+        const QColor backdrop = Theme::windowBackground();
+        for (qreal hover : {0.0, 1.0}) {
+            // A tile with its name and size, and one with its symbol alone.
+            const TreeMapCell cells[] = {
+                {stat(FileCategory::videos, 8'500'000'000), QRectF(10, 10, 220, 140), 9'000'000'000},
+                {stat(FileCategory::code, 3), QRectF(10, 10, 80, 50), 9},
+            };
+            for (const TreeMapCell& cell : cells) {
+                const ShadowUnderLabel s = shadowUnderLabel(cell, hover, backdrop);
+                const std::string what = std::string(dark ? "dark" : "light") + (hover > 0 ? " hovered " : " ") +
+                                         std::to_string(int(cell.rect.width()));
+                // A sharp copy one point down darkens the one row under an
+                // edge; the blurred shadow fades over two rows under most edges.
+                ASSERT_GT(s.edges, 5) << what;
+                EXPECT_GT(s.edgesFadingOverTwoRows * 2, s.edges) << what << ": " << s.edgesFadingOverTwoRows
+                                                                  << " of " << s.edges << " edges";
+                // Black at 0.3 at most over the fill.
+                EXPECT_GE(s.darkest, int(s.fill * 0.7) - 3) << what << ": fill " << s.fill;
+            }
+        }
+    }
 }
 
 TEST(TreeMapView, TheDashboardsTreemapAndBarChartShareTheSelection)

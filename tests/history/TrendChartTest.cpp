@@ -10,6 +10,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QSet>
 #include <QTest>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using historytest::scan;
@@ -142,6 +145,45 @@ TEST(TrendChartScaleTest, TheFormatFollowsTheSpan)
     EXPECT_EQ(TrendChartScale::dateAxis({from, from.addDays(200)}, locale).format, QStringLiteral("MMM yyyy"));
     EXPECT_EQ(TrendChartScale::dateAxis({from, from.addDays(20)}, locale).format, QStringLiteral("MMM d"));
     EXPECT_TRUE(TrendChartScale::dateAxis({from, from.addSecs(3 * 3600)}, locale).format.startsWith("MMM d, "));
+}
+
+TEST(TrendChartScaleTest, TheTicksAreAsManyAsFitTheAxis)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    // Six points a character stands in for the font.
+    const auto width = [](const QString& label) { return 6.0 * label.size(); };
+    const QDateTime from = historytest::kBase;
+    const qint64 spans[] = {1500, 7 * 3600, 2 * 86400, 21 * 86400};
+    for (qint64 span : spans) {
+        int before = TrendChartScale::kMaxTicks;
+        for (double axis : {2000.0, 600.0, 400.0, 300.0, 200.0, 120.0, 40.0}) {
+            const auto fits = [&](const QStringList& labels) { return TrendChartScale::labelsFit(labels, axis, width); };
+            const auto x = TrendChartScale::dateAxis({from, from.addSecs(span)}, locale, fits);
+            const QStringList labels = TrendChartScale::dateLabels(x, locale);
+            const std::string what = std::to_string(span) + " s on " + std::to_string(int(axis)) + ": " +
+                                     labels.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(distinct(labels)) << what;
+            EXPECT_LE(x.tickCount, before) << what;
+            before = x.tickCount;
+            if (fits(labels)) {
+                // One more tick in the same format would not fit or would repeat a text.
+                if (x.tickCount < TrendChartScale::kMaxTicks) {
+                    auto more = x;
+                    ++more.tickCount;
+                    const QStringList next = TrendChartScale::dateLabels(more, locale);
+                    EXPECT_FALSE(fits(next) && distinct(next)) << what;
+                }
+            } else {
+                // Not even two fit: the axis's two ends in the shortest format that tells them apart.
+                EXPECT_EQ(x.tickCount, 2) << what;
+            }
+        }
+        // The widest axis holds the most; an axis narrower than two labels, its two ends.
+        EXPECT_EQ(before, 2) << span;
+    }
+    EXPECT_TRUE(TrendChartScale::labelsFit({QStringLiteral("abcd")}, 32, width));
+    EXPECT_FALSE(TrendChartScale::labelsFit({QStringLiteral("abcd"), QStringLiteral("ef")}, 55, width));
+    EXPECT_TRUE(TrendChartScale::labelsFit({QStringLiteral("abcd"), QStringLiteral("ef")}, 64, width));
 }
 
 TEST(TrendChartScaleTest, ByteTicksAreRoundDistinctAndCoverTheSizes)
@@ -362,4 +404,159 @@ TEST(TrendChartSectionTest, EveryPointStandsWholeInsideThePlot)
             EXPECT_EQ(section.lineSeries()->points(), TrendCurve::through(section.pointSeries()->points()));
         }
     }
+}
+
+namespace {
+
+// The date labels under the plot, left to right, as drawn.
+struct DrawnLabel {
+    QString text;
+    QRectF rect;  // in the chart view's coordinates
+    bool visible;
+};
+
+std::vector<DrawnLabel> drawnDateLabels(const TrendChartSection& section)
+{
+    const QRectF plot = section.chart()->plotArea();
+    std::vector<DrawnLabel> labels;
+    for (QGraphicsItem* item : section.chart()->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || text->toPlainText().isEmpty())
+            continue;
+        const QRectF rect = section.chartView()->mapFromScene(text->sceneBoundingRect()).boundingRect();
+        if (rect.top() < plot.bottom() - 0.5)
+            continue;  // a size label or a title
+        labels.push_back({text->toPlainText(), rect, text->isVisible()});
+    }
+    std::sort(labels.begin(), labels.end(), [](const DrawnLabel& a, const DrawnLabel& b) {
+        return a.rect.left() < b.rect.left();
+    });
+    return labels;
+}
+
+// The labels the axis's ticks stand for, as the chart words them.
+QStringList tickTexts(const TrendChartSection& section)
+{
+    const QDateTimeAxis* axis = section.dateAxis();
+    TrendChartScale::DateAxis ticks;
+    ticks.min = axis->min();
+    ticks.max = axis->max();
+    ticks.format = axis->format();
+    ticks.tickCount = axis->tickCount();
+    return TrendChartScale::dateLabels(ticks, section.chart()->locale());
+}
+
+// Every tick labelled in full and inside the chart, from the axis's first
+// date to its last.
+void expectWholeDateLabels(const TrendChartSection& section, const std::string& what)
+{
+    const std::vector<DrawnLabel> labels = drawnDateLabels(section);
+    QStringList texts;
+    for (const DrawnLabel& label : labels) {
+        texts << label.text;
+        EXPECT_TRUE(label.visible) << what << ": \"" << label.text.toStdString() << "\" is hidden";
+        EXPECT_FALSE(label.text.contains(QStringLiteral("...")) || label.text.contains(QChar(0x2026)))
+            << what << ": \"" << label.text.toStdString() << "\" is cut";
+        EXPECT_GE(label.rect.left(), 0) << what << ": \"" << label.text.toStdString() << "\" runs off the left";
+        EXPECT_LE(label.rect.right(), section.chartView()->width())
+            << what << ": \"" << label.text.toStdString() << "\" runs off the right";
+    }
+    EXPECT_FALSE(section.dateAxis()->labelsTruncated()) << what;
+    EXPECT_GE(section.dateAxis()->tickCount(), 2) << what;
+    EXPECT_EQ(texts, tickTexts(section)) << what << ": drawn " << texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+std::vector<AnalysisResult> scansApart(const std::vector<qint64>& secs)
+{
+    std::vector<AnalysisResult> list;
+    for (size_t i = 0; i < secs.size(); ++i)
+        list.push_back(scanAt(historytest::kBase.addSecs(secs[i]), qint64(10 + i) * GB));
+    return list;
+}
+
+struct DateLabelCase {
+    const char* name;
+    std::vector<qint64> secs;  // each scan's time after the first
+};
+
+const DateLabelCase kDateLabelCases[] = {
+    {"minutes apart", {0, 300, 1500}},
+    {"hours apart", {0, 3 * 3600, 7 * 3600}},
+    {"over two days", {0, 86400, 2 * 86400}},
+    {"over three weeks", {0, 9 * 86400, 21 * 86400}},
+    {"over half a year", {0, 100 * 86400, 200 * 86400}},
+    {"over four years", {0, 2 * 365 * 86400, 4 * 365 * 86400}},
+};
+
+void showAt(TrendChartSection& section, int width)
+{
+    section.resize(width, 220);
+    if (!section.isVisible()) {
+        section.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+    }
+    // The chart lays itself out on a posted event.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(TrendChartSectionTest, DateLabelsStandWholeAtEveryWidth)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int widths[] = {340, 430, 520, 640, 790, 1000, 1400};
+    for (const DateLabelCase& c : kDateLabelCases) {
+        const std::vector<AnalysisResult> list = scansApart(c.secs);
+        int ticksBefore = 0;
+        for (int width : widths) {
+            TrendChartSection section;
+            section.setHistory(list, all(list));
+            showAt(section, width);
+            const std::string what = std::string(c.name) + " at " + std::to_string(width);
+            expectWholeDateLabels(section, what);
+            // A wider chart never holds fewer labels, and the widest holds the most.
+            EXPECT_GE(section.dateAxis()->tickCount(), ticksBefore) << what;
+            ticksBefore = section.dateAxis()->tickCount();
+        }
+        EXPECT_EQ(ticksBefore, TrendChartScale::kMaxTicks) << c.name;
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST(TrendChartSectionTest, DateLabelsFollowTheWidthAndTheFont)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::vector<AnalysisResult> list = scansApart({0, 1200, 2 * 3600});
+    TrendChartSection section;
+    section.setHistory(list, all(list));
+    showAt(section, 1000);
+    expectWholeDateLabels(section, "at 1000");
+    const int wide = section.dateAxis()->tickCount();
+
+    showAt(section, 430);
+    expectWholeDateLabels(section, "narrowed to 430");
+    const int narrow = section.dateAxis()->tickCount();
+    EXPECT_LT(narrow, wide);
+
+    showAt(section, 1000);
+    expectWholeDateLabels(section, "widened to 1000");
+    EXPECT_EQ(section.dateAxis()->tickCount(), wide);
+
+    // A larger font: the labels grow, and fewer of them fit.
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSizeF(font.pointSizeF() * 1.8);
+    QApplication::setFont(large);
+    showAt(section, 430);
+    expectWholeDateLabels(section, "at 430 in a larger font");
+    EXPECT_LE(section.dateAxis()->tickCount(), narrow);
+    EXPECT_EQ(section.dateAxis()->labelsFont().pointSizeF(), Theme::font(Theme::TextStyle::caption2).pointSizeF());
+    QApplication::setFont(font);
+    showAt(section, 430);
+    expectWholeDateLabels(section, "at 430 in the usual font again");
+    EXPECT_EQ(section.dateAxis()->tickCount(), narrow);
+    QLocale::setDefault(saved);
 }

@@ -160,6 +160,16 @@ std::vector<AnalysisResult> historyCleanUp()
     return list;
 }
 
+// One folder scanned three times within the hour: the date labels carry the time.
+std::vector<AnalysisResult> historyWithinTheHour()
+{
+    std::vector<AnalysisResult> list = historyCleanUp();
+    const QDateTime now = fixtures::referenceNow();
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].scanDate = now.addSecs(-qint64(i) * 17 * 60);
+    return list;
+}
+
 void compareLongName(QWidget& w)
 {
     HistoryView& view = scene(w).view();
@@ -207,6 +217,8 @@ struct Registration {
                                build(historyWithLongName), compareLongName});
                 all.push_back({QStringLiteral("history-trend-clean-up%1.png").arg(suffix), size,
                                build(historyCleanUp), {}});
+                all.push_back({QStringLiteral("history-trend-within-the-hour%1.png").arg(suffix), size,
+                               build(historyWithinTheHour), {}});
             }
         }
     }
