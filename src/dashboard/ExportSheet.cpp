@@ -4,9 +4,9 @@
 #include "model/Error.h"
 #include "model/FileNameCodec.h"
 #include "services/PersistenceService.h"
-#include "services/WholeFileWriter.h"
 #include "state/AppState.h"
 #include "ui/ProminentButton.h"
+#include "ui/Spinner.h"
 #include "ui/TextLabel.h"
 #include "ui/Theme.h"
 
@@ -21,10 +21,12 @@ namespace {
 constexpr int kWidth = 300;
 constexpr int kPadding = 30;
 constexpr int kPickerWidth = 200;
+constexpr int kSpinnerDiameter = 12;
 }  // namespace
 
 ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLocationPicker& picker, QWidget* parent)
-    : QDialog(parent), m_state(state), m_result(result), m_picker(picker), m_segments(new QButtonGroup(this)),
+    : QDialog(parent), m_state(state), m_result(std::make_shared<const AnalysisResult>(result)), m_picker(picker),
+      m_segments(new QButtonGroup(this)),
       m_export(new ProminentButton(QStringLiteral("Export"))), m_cancel(new QPushButton(QStringLiteral("Cancel")))
 {
     setObjectName(QStringLiteral("exportSheet"));
@@ -67,19 +69,37 @@ ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLoca
     connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) { m_format = ExportFormat(id); });
     column->addWidget(picker_, 0, Qt::AlignHCenter);
 
+    // The buttons, centred, with the spinner of a running write before them
+    // and as much room after them, so that they stay in place when it shows.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(Theme::kSpacing);
     m_cancel->setAutoDefault(false);
+    // Wide enough for both its texts, so that nothing moves when it changes.
+    m_cancel->setText(QStringLiteral("Close"));
+    const int closeWidth = m_cancel->sizeHint().width();
+    m_cancel->setText(QStringLiteral("Cancel"));
+    m_cancel->setMinimumWidth(std::max(closeWidth, m_cancel->sizeHint().width()));
     m_export->setDefault(true);
     m_export->setAutoDefault(true);
+    m_spinner = new Spinner(kSpinnerDiameter, this);
+    m_spinner->setObjectName(QStringLiteral("exportSpinner"));
+    m_spinner->setAccessibleName(QStringLiteral("Writing"));
+    QSizePolicy keepRoom = m_spinner->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_spinner->setSizePolicy(keepRoom);
+    m_spinner->hide();
     buttons->addStretch(1);
+    buttons->addWidget(m_spinner, 0, Qt::AlignVCenter);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_export);
+    buttons->addSpacing(kSpinnerDiameter + Theme::kSpacing);
     buttons->addStretch(1);
     column->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_export, &QPushButton::clicked, this, &ExportSheet::exportResult);
 }
+
+ExportSheet::~ExportSheet() { leaveWriteToFinish(); }
 
 QPushButton* ExportSheet::segment(ExportFormat format) const
 {
@@ -151,10 +171,12 @@ QByteArray ExportSheet::exportData(const AnalysisResult& result, ExportFormat fo
 
 void ExportSheet::exportResult()
 {
+    if (isWriting())
+        return;
     // The format of this export is fixed now: the name, the type and the data agree.
     const ExportFormat format = m_format;
     SaveLocationPicker::Request request;
-    request.proposedName = proposedFileName(m_result.rootName, format);
+    request.proposedName = proposedFileName(m_result->rootName, format);
     request.filter = format == ExportFormat::json ? QStringLiteral("JSON (*.json)")
                                                   : QStringLiteral("CSV (*.csv)");
     request.defaultSuffix = fileExtension(format);
@@ -168,20 +190,64 @@ void ExportSheet::saveLocationChosen(ExportFormat format, const std::optional<QS
 {
     if (!path || path->isEmpty())
         return;
-    if (write(format, *path))
-        accept();
+    startExport(format, *path);
 }
 
-bool ExportSheet::write(ExportFormat format, const QString& path)
+void ExportSheet::startExport(ExportFormat format, const QString& path)
 {
-    try {
-        const QByteArray data = exportData(m_result, format);
-        // A link at the chosen name is followed, as an editor saves: the
-        // file it leads to is the one replaced.
-        WholeFileWriter::write(path, data, {.links = WholeFileWriter::Links::follow});
-        return true;
-    } catch (const Error& e) {
-        m_state.setError(AppError::exportFailed(e));
-        return false;
+    if (isWriting())
+        return;
+    // The worker holds its own share of the result: the sheet may go first.
+    m_task = new ExportTask(
+        path, [result = m_result, format] { return exportData(*result, format); }, m_write, this);
+    connect(m_task, &ExportTask::finished, this, &ExportSheet::writeFinished);
+    setWriting(true);
+    m_task->start();
+}
+
+void ExportSheet::writeFinished()
+{
+    ExportTask* task = std::exchange(m_task, nullptr);
+    task->deleteLater();
+    setWriting(false);
+    if (const std::optional<Error>& failure = task->failure()) {
+        m_state.setError(AppError::exportFailed(*failure));
+        return;
     }
+    accept();
+}
+
+void ExportSheet::setWriting(bool writing)
+{
+    m_export->setEnabled(!writing);
+    for (QAbstractButton* segment : m_segments->buttons())
+        segment->setEnabled(!writing);
+    // A write that has begun cannot be taken back: the button only closes the sheet.
+    m_cancel->setText(writing ? QStringLiteral("Close") : QStringLiteral("Cancel"));
+    m_spinner->setVisible(writing);
+}
+
+void ExportSheet::done(int result)
+{
+    // Closed while writing: the write goes on without the sheet.
+    leaveWriteToFinish();
+    QDialog::done(result);
+}
+
+void ExportSheet::leaveWriteToFinish()
+{
+    if (!m_task)
+        return;
+    ExportTask* task = std::exchange(m_task, nullptr);
+    disconnect(task, nullptr, this, nullptr);
+    // The state outlives every screen and window; destroying it waits for the
+    // write until the shutdown's deadline, as it does for its own save.
+    task->setParent(&m_state);
+    AppState* state = &m_state;
+    connect(task, &ExportTask::finished, task, [state, task] {
+        if (const std::optional<Error>& failure = task->failure())
+            state->setError(AppError::exportFailed(*failure));
+        task->deleteLater();
+    });
+    setWriting(false);
 }

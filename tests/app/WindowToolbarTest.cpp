@@ -92,7 +92,8 @@ TEST(WindowToolbar, ExportFromTheToolbarReportsAFailureInTheWindowsAlert)
     EXPECT_EQ(answers->requests.front().proposedName, QStringLiteral("analysis_Projects.json"));
     answers->answer(QStringLiteral("/nonexistent/folder/analysis_Projects.json"));
 
-    ASSERT_TRUE(window.contentView()->errorAlert().box());
+    // The write fails on its worker; the alert follows through the event loop.
+    ASSERT_TRUE(processEventsUntil([&] { return window.contentView()->errorAlert().box() != nullptr; }));
     EXPECT_TRUE(window.contentView()->errorAlert().box()->text().startsWith(QStringLiteral("Export failed: ")));
     EXPECT_TRUE(dashboard->exportSheet());  // the sheet stays for another try
 }

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <future>
 #include <optional>
 
 namespace {
@@ -257,6 +258,36 @@ std::unique_ptr<QWidget> exportSheet(bool dark)
     return backdrop;
 }
 
+// The sheet while its write runs: the write holds until the picture's scene goes.
+class WritingSheetScene : public Backdrop
+{
+public:
+    explicit WritingSheetScene(bool dark) : Backdrop(dark) {}
+    ~WritingSheetScene() override
+    {
+        m_written.set_value();
+        dropCards();
+    }
+    ExportTask::Write heldWrite()
+    {
+        return [written = m_written.get_future().share()](const QString&, const QByteArray&) { written.wait(); };
+    }
+
+private:
+    std::promise<void> m_written;
+};
+
+std::unique_ptr<QWidget> writingExportSheet(bool dark)
+{
+    auto scene = std::make_unique<WritingSheetScene>(dark);
+    auto* sheet = new ExportSheet(scene->appState(), fixtures::result(), scene->saveLocation);
+    sheet->setWindowFlags(Qt::Widget);
+    sheet->setFileWriter(scene->heldWrite());
+    scene->hold(sheet);
+    sheet->startExport(ExportSheet::ExportFormat::json, QStringLiteral("/home/sam/analysis_Projects.json"));
+    return scene;
+}
+
 const SnapshotRegistrar sheetLight({QStringLiteral("dashboard-export-sheet.png"), {360, 260},
                                     [] { return exportSheet(false); }, parkPointer});
 const SnapshotRegistrar sheetDark({QStringLiteral("dashboard-export-sheet-dark.png"), {360, 260},
@@ -264,5 +295,9 @@ const SnapshotRegistrar sheetDark({QStringLiteral("dashboard-export-sheet-dark.p
                                    [](QWidget& w) {
                                        find<ExportSheet>(w)->setExportFormat(ExportSheet::ExportFormat::csv);
                                    }});
+const SnapshotRegistrar sheetWriting({QStringLiteral("dashboard-export-sheet-writing.png"), {360, 260},
+                                      [] { return writingExportSheet(false); }, parkPointer});
+const SnapshotRegistrar sheetWritingDark({QStringLiteral("dashboard-export-sheet-writing-dark.png"), {360, 260},
+                                          [] { return writingExportSheet(true); }, parkPointer});
 
 }  // namespace
