@@ -81,6 +81,9 @@ public:
     QWidget* waitingSpinner() const;
     double progressBarFraction() const;
 
+    // The least width of each card of the tree row.
+    static constexpr int kCardMinWidth = 400;
+
 signals:
     void presentationChanged();
 
