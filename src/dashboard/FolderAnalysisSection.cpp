@@ -367,6 +367,8 @@ FolderAnalysisRules::Presentation FolderAnalysisSection::presentation() const
 
 QWidget* FolderAnalysisSection::promptPanel() const { return m_promptPage; }
 
+QBoxLayout* FolderAnalysisSection::treeRow() const { return static_cast<QBoxLayout*>(m_treePage->layout()); }
+
 QWidget* FolderAnalysisSection::progressPanel() const { return m_progressPage; }
 
 QString FolderAnalysisSection::promptCountText() const { return m_promptCount->text(); }
