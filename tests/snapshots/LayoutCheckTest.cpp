@@ -58,6 +58,29 @@ TEST(LayoutCheck, FindsAChildOutsideItsParentAndSiblingsOverOneAnother)
     }
 }
 
+// A card held below what its parts ask for, as a fixed minimum beside a
+// shorter neighbour holds it.
+TEST(LayoutCheck, FindsAWidgetGivenLessThanItAsksFor)
+{
+    QWidget window;
+    auto* row = new QWidget(&window);  // placed by hand, at whatever size it is given
+    auto* layout = new QHBoxLayout(row);
+    auto* card = new QWidget;
+    auto* column = new QVBoxLayout(card);
+    auto* tall = new QLabel(QStringLiteral("tall"));
+    tall->setMinimumHeight(300);
+    column->addWidget(tall);
+    layout->addWidget(card);
+    window.resize(320, 120);
+    row->setGeometry(0, 0, 300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_LT(card->height(), 300);
+    const QStringList faults = LayoutCheck::faults(window);
+    EXPECT_EQ(faults.filter(QStringLiteral("smaller than the least it asks for")).size(), 1)
+        << faults.join('\n').toStdString();
+}
+
 TEST(LayoutCheck, HiddenWidgetsAndAScrollAreasContentPass)
 {
     Row r;

@@ -61,6 +61,18 @@ bool liesInsideItsParent(const QWidget* w)
     return !downwardsOnly || (r.left() >= room.left() && r.right() <= room.right());
 }
 
+// The least size a layout must give `w`: its minimum as the layouts read it
+// (the explicit minimum, else the minimum size hint or, where its size
+// policy cannot shrink, the size hint), with its height for its width.
+QSize leastSize(const QWidget* w)
+{
+    QWidgetItem item(const_cast<QWidget*>(w));
+    QSize least = item.minimumSize();
+    if (item.hasHeightForWidth())
+        least.setHeight(item.heightForWidth(w->width()));
+    return least;
+}
+
 // The widgets a layout places, through its nested layouts but not into the
 // widgets it holds.
 void placedBy(const QLayout* layout, std::vector<const QWidget*>& out)
@@ -95,6 +107,14 @@ QStringList LayoutCheck::faults(const QWidget& root)
         std::vector<const QWidget*> placed;
         placedBy(layout, placed);
         std::erase_if(placed, [&](const QWidget* c) { return !shows(c, root); });
+        for (const QWidget* c : placed) {
+            const QSize least = leastSize(c);
+            if (c->width() < least.width() || c->height() < least.height())
+                out << QStringLiteral("%1 at %2 is smaller than the least it asks for, %3x%4")
+                           .arg(pathOf(c, root), text(c->geometry()))
+                           .arg(least.width())
+                           .arg(least.height());
+        }
         for (size_t i = 0; i < placed.size(); ++i) {
             for (size_t j = i + 1; j < placed.size(); ++j) {
                 if (placed[i]->geometry().intersects(placed[j]->geometry())) {
