@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 constexpr int kSectionSpacing = 24;
@@ -269,14 +270,40 @@ int DashboardView::needed(const QWidget* card)
     return std::max(card->minimumWidth(), card->minimumSizeHint().width());
 }
 
+std::vector<QBoxLayout*> DashboardView::pairRows() const
+{
+    return {m_chartsRow, m_folderAnalysis->treeRow(), m_breakdownRow};
+}
+
+std::vector<QWidget*> DashboardView::cardsOf(const QBoxLayout& row)
+{
+    std::vector<QWidget*> cards;
+    for (int i = 0; i < row.count(); ++i)
+        if (QWidget* w = row.itemAt(i)->widget(); w && !w->isHidden())
+            cards.push_back(w);
+    return cards;
+}
+
+bool DashboardView::fitsSideBySide(const QBoxLayout& row, int inner)
+{
+    const std::vector<QWidget*> cards = cardsOf(row);
+    int width = std::max(0, int(cards.size()) - 1) * row.spacing();
+    for (const QWidget* card : cards)
+        width += needed(card);
+    return inner >= width;
+}
+
 int DashboardView::narrowestWidth() const
 {
     int column = 0;
-    for (const QWidget* w : {static_cast<const QWidget*>(m_header), static_cast<const QWidget*>(m_folderAnalysis),
-                             static_cast<const QWidget*>(m_largestFiles), static_cast<const QWidget*>(m_categoryChart),
-                             static_cast<const QWidget*>(m_treeMap), static_cast<const QWidget*>(m_depthChart),
-                             static_cast<const QWidget*>(m_extensions)})
+    for (const QWidget* w : std::initializer_list<const QWidget*>{m_header, m_largestFiles,
+                                                                  m_folderAnalysis->promptPanel(),
+                                                                  m_folderAnalysis->progressPanel()})
         column = std::max(column, needed(w));
+    // The pairs stacked: each card alone.
+    for (const QBoxLayout* row : pairRows())
+        for (const QWidget* card : cardsOf(*row))
+            column = std::max(column, needed(card));
     if (m_insights)
         column = std::max(column, needed(m_insights));
     // Two tiles a row at least 120 wide each.
@@ -287,19 +314,22 @@ int DashboardView::narrowestWidth() const
 void DashboardView::arrange()
 {
     const int inner = m_scroll->viewport()->width() - 2 * kSectionSpacing;
-    const bool chartsSide = inner >= needed(m_categoryChart) + kSectionSpacing + needed(m_treeMap);
-    const bool breakdownSide = inner >= needed(m_depthChart) + kSectionSpacing + needed(m_extensions);
-    const auto direction = [](bool side) { return side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom; };
-    if (m_chartsRow->direction() != direction(chartsSide))
-        m_chartsRow->setDirection(direction(chartsSide));
-    if (m_breakdownRow->direction() != direction(breakdownSide))
-        m_breakdownRow->setDirection(direction(breakdownSide));
+    for (QBoxLayout* row : pairRows()) {
+        const auto direction = fitsSideBySide(*row, inner) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (row->direction() != direction)
+            row->setDirection(direction);
+    }
     m_summary->setColumns(inner >= m_summary->widthForOneRow() ? 4 : 2);
 }
 
 bool DashboardView::chartsSideBySide() const { return m_chartsRow->direction() == QBoxLayout::LeftToRight; }
 
 bool DashboardView::breakdownSideBySide() const { return m_breakdownRow->direction() == QBoxLayout::LeftToRight; }
+
+bool DashboardView::folderAnalysisSideBySide() const
+{
+    return m_folderAnalysis->treeRow()->direction() == QBoxLayout::LeftToRight;
+}
 
 bool DashboardView::eventFilter(QObject* watched, QEvent* event)
 {
@@ -339,6 +369,9 @@ void DashboardView::refreshStoredTree()
 void DashboardView::refreshFolderTree()
 {
     m_folderAnalysis->setFolderTree(m_loadedTree ? m_loadedTree : m_storedTree);
+    // New cards in the folder analysis's row: side by side only where both fit.
+    updateGeometry();
+    arrange();
 }
 
 void DashboardView::syncIcons()

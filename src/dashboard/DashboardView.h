@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class AppState;
 class CategoryChartView;
@@ -94,6 +95,8 @@ public:
     // Whether each pair of cards stands side by side (else one above the other).
     bool chartsSideBySide() const;
     bool breakdownSideBySide() const;
+    // The folder analysis's largest-folders chart and folder treemap, once a tree shows.
+    bool folderAnalysisSideBySide() const;
     // The least width at which every card keeps its minimum width, the pairs stacked.
     int narrowestWidth() const;
     QSize minimumSizeHint() const override;
@@ -110,6 +113,11 @@ private:
     // Puts the pairs side by side where both fit at their minimum widths and
     // the tiles in one row where four fit, for the scroll area's width now.
     void arrange();
+    // The rows of two cards: the charts, the folder analysis's tree row, the breakdown.
+    std::vector<QBoxLayout*> pairRows() const;
+    static std::vector<QWidget*> cardsOf(const QBoxLayout& row);
+    // Whether the row's cards fit side by side, each at its minimum width, in `inner`.
+    static bool fitsSideBySide(const QBoxLayout& row, int inner);
     static int needed(const QWidget* card);
     void refresh();
     void refreshFolderTree();

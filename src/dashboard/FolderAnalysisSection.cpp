@@ -367,6 +367,8 @@ FolderAnalysisRules::Presentation FolderAnalysisSection::presentation() const
 
 QWidget* FolderAnalysisSection::promptPanel() const { return m_promptPage; }
 
+QBoxLayout* FolderAnalysisSection::treeRow() const { return static_cast<QBoxLayout*>(m_treePage->layout()); }
+
 QWidget* FolderAnalysisSection::progressPanel() const { return m_progressPage; }
 
 QString FolderAnalysisSection::promptCountText() const { return m_promptCount->text(); }
@@ -460,9 +462,10 @@ void FolderAnalysisSection::rebuildTreeContent()
     Rules::ChartFolders chartFolders = Rules::foldersForChart(*m_tree, Rules::kChartFolders);
     auto* chart = new FolderBarChartView(std::move(chartFolders.first), chartFolders.count, m_result.totalSize,
                                          Rules::kChartFolders, m_treePage);
-    chart->setMinimumWidth(400);
+    chart->setMinimumWidth(kCardMinWidth);
     auto* treemap = new FolderTreeMapView(m_tree, m_treePage);
-    treemap->setMinimumSize(400, 400);
+    // Its height comes from its parts (400 at least): a fixed one would squeeze them.
+    treemap->setMinimumWidth(kCardMinWidth);
     layout->addWidget(chart, 1, Qt::AlignTop);
     layout->addWidget(treemap, 1, Qt::AlignTop);
 }

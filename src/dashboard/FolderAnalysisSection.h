@@ -16,6 +16,7 @@ class AnimatedProgressBar;
 class CardFrame;
 class ElidingLabel;
 class LabelRow;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -70,6 +71,9 @@ public:
     QWidget* promptPanel() const;
     QWidget* progressPanel() const;
     QWidget* treeContent() const { return m_treePage; }
+    // The row of the largest-folders chart and the folder treemap, side by
+    // side as made; the dashboard stacks them where the two do not fit.
+    QBoxLayout* treeRow() const;
     QString promptCountText() const;
     QString errorText() const;
     bool isErrorShown() const;
@@ -80,6 +84,9 @@ public:
     // The spinner shown until a build's first progress.
     QWidget* waitingSpinner() const;
     double progressBarFraction() const;
+
+    // The least width of each card of the tree row.
+    static constexpr int kCardMinWidth = 400;
 
 signals:
     void presentationChanged();

@@ -102,6 +102,21 @@ void FolderDetailsBar::placeHint()
     }
 }
 
+QSize FolderDetailsBar::minimumSizeHint() const
+{
+    // The least width is the bar's with the hint on a line of its own,
+    // wherever the hint stands now: a least width that grew with the bar
+    // would keep a card that grew from shrinking again.
+    QSize least = QWidget::minimumSizeHint();
+    if (m_hint->isHidden() || isHintOnSecondLine())
+        return least;
+    const QMargins m = layout()->contentsMargins();
+    const int hint = m_hint->sizeHint().width();
+    const int figures = m_row->minimumSize().width() - hint - m_row->spacing();
+    least.setWidth(std::max(figures, hint) + m.left() + m.right());
+    return least;
+}
+
 void FolderDetailsBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

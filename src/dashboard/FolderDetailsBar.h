@@ -36,6 +36,9 @@ public:
     bool isNameElided() const;
     QColor symbolColor() const;
 
+    // As narrow as the bar gets, with the hint on the second line.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -19,6 +19,8 @@
 
 namespace {
 constexpr int kTreemapMinHeight = 350;
+// The least the card takes, whatever its parts need less.
+constexpr QSize kLeastSize(400, 400);
 // The treemap's own transition runs as long, on the same curve.
 constexpr int kNavigationMs = 300;
 }
@@ -36,7 +38,7 @@ FolderTreeMapView::FolderTreeMapView(std::shared_ptr<const FolderInfo> rootFolde
             [this](const QVariant& v) { animationStep(v.toDouble()); });
     connect(m_navigation, &QVariantAnimation::finished, this, &FolderTreeMapView::animationEnded);
     setObjectName(QStringLiteral("folderTreeMap"));
-    setMinimumSize(400, 400);
+    // No fixed minimum: one would hold the card below what its parts need.
     contentLayout()->setSpacing(12);
     auto* header = new CardHeader(Symbols::name("square.grid.2x2.fill"), Theme::color(QStringLiteral("orange")),
                                   QStringLiteral("Folder Treemap"), this);
@@ -204,6 +206,13 @@ void FolderTreeMapView::animationEnded()
     m_breadcrumbGrowth = 0;
     m_breadcrumb->setMaximumHeight(QWIDGETSIZE_MAX);
     m_breadcrumb->dropLeaving();
+}
+
+QSize FolderTreeMapView::minimumSizeHint() const
+{
+    // The header, the breadcrumb while it shows, the treemap area of 350 at
+    // least and the details bar, with the gaps and the padding.
+    return CardFrame::minimumSizeHint().expandedTo(kLeastSize);
 }
 
 bool FolderTreeMapView::isNavigationAnimating() const

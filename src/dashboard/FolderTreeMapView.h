@@ -50,6 +50,9 @@ public:
     // The opacity `w` (Back, Root, the breadcrumb or one of its entries) is drawn at.
     static double opacityOf(const QWidget* w);
 
+    // What the four parts need one above the other, and 400 by 400 at least.
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,17 +13,25 @@
 #include "dashboard/DashboardHeader.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/DepthChartView.h"
+#include "dashboard/FolderAnalysisSection.h"
+#include "dashboard/FolderBarChartView.h"
+#include "dashboard/FolderTreeMapView.h"
+#include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCard.h"
 #include "dashboard/TreeMapView.h"
 #include "dashboard/SummaryCardsView.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -136,8 +144,155 @@ class NarrowWindowTest : public ::testing::TestWithParam<Width>
 {
 };
 
-// From the window's minimum up, no screen scrolls sideways, and nothing of
-// a screen lies beyond the right edge of the room it is shown in.
+// The folder tree of a result: eight subfolders, the first holding a chain
+// three deep of long names, as a drill-down with a long breadcrumb needs.
+FolderInfo eightFolderTree(const QString& rootPath)
+{
+    const auto folderAt = [](const QString& path, qint64 size, qint64 depth) {
+        FolderInfo f;
+        f.path = path;
+        f.name = path.section(QLatin1Char('/'), -1);
+        f.totalSize = size;
+        f.fileCount = 1'234'567;
+        f.depth = depth;
+        return f;
+    };
+    FolderInfo root = folderAt(rootPath, 0, 0);
+    for (int i = 0; i < 8; ++i)
+        root.childFolders.push_back(
+            folderAt(rootPath + QStringLiteral("/subfolder number %1").arg(i), 9'000'000'000 - qint64(i) * 900'000'000, 1));
+    FolderInfo* at = &root.childFolders[0];
+    for (int level = 2; level <= 4; ++level) {
+        at->childFolders.push_back(folderAt(
+            at->path + QStringLiteral("/a folder with a very long name indeed, level %1 of the drill-down").arg(level),
+            at->totalSize / 2, level));
+        at = &at->childFolders[0];
+    }
+    for (const FolderInfo& c : root.childFolders)
+        root.totalSize += c.totalSize;
+    return root;
+}
+
+// The states of the dashboard, in the order a user meets them.
+enum class DashboardState { prompt, progress, tree, drilled, filesCollapsed, filesExpanded };
+
+const char* nameOf(DashboardState s)
+{
+    switch (s) {
+    case DashboardState::prompt: return "build prompt";
+    case DashboardState::progress: return "build progress";
+    case DashboardState::tree: return "built tree";
+    case DashboardState::drilled: return "drilled three down";
+    case DashboardState::filesCollapsed: return "largest files collapsed";
+    case DashboardState::filesExpanded: return "largest files expanded";
+    }
+    return "";
+}
+
+// Brings the dashboard on show from the state before `s` to `s`.
+void enter(DashboardView& dashboard, DashboardState s)
+{
+    FolderAnalysisSection* section = dashboard.folderAnalysis();
+    switch (s) {
+    case DashboardState::prompt:
+        ASSERT_EQ(section->presentation(), FolderAnalysisRules::Presentation::prompt);
+        break;
+    case DashboardState::progress: {
+        // The build waits at its start until the dashboard cancels it on the way out.
+        dashboard.folderTreeService().setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
+            while (!cancelled.load())
+                QThread::msleep(1);
+        });
+        QTest::mouseClick(section->buildButton(), Qt::LeftButton);
+        FolderTreeProgress p;
+        p.phase = FolderTreeProgress::Phase::building;
+        p.totalItems = 99'999'999;
+        p.processedItems = 12'345'678;
+        p.currentFolder = QStringLiteral("/data/") + QString(300, QLatin1Char('x'));
+        p.startTime = QDateTime::currentDateTimeUtc().addSecs(-7000);
+        section->showProgress(p, QDateTime::currentDateTimeUtc());
+        ASSERT_EQ(section->presentation(), FolderAnalysisRules::Presentation::progress);
+        break;
+    }
+    case DashboardState::tree:
+        dashboard.treeLoaded(eightFolderTree(dashboard.result().rootPath));
+        ASSERT_EQ(section->presentation(), FolderAnalysisRules::Presentation::tree);
+        break;
+    case DashboardState::drilled: {
+        auto* card = section->treeContent()->findChild<FolderTreeMapView*>();
+        ASSERT_TRUE(card);
+        for (int i = 0; i < 3; ++i) {
+            const FolderTreeMapView::FolderPtr& current = card->currentFolder();
+            card->navigateInto(FolderTreeMapView::FolderPtr(current, &current->childFolders[0]));
+        }
+        ASSERT_EQ(card->navigationPath().size(), 3u);
+        break;
+    }
+    case DashboardState::filesCollapsed:
+        ASSERT_TRUE(dashboard.largestFiles()->isExpanded());
+        dashboard.largestFiles()->toggleExpanded();
+        break;
+    case DashboardState::filesExpanded:
+        dashboard.largestFiles()->toggleExpanded();
+        ASSERT_TRUE(dashboard.largestFiles()->isExpanded());
+        break;
+    }
+}
+
+// Nothing of `screen` lies beyond the window's right edge or scrolls sideways.
+void expectFitsTheWindow(MainWindowFixture& f, QWidget* screen, const QSize& size)
+{
+    EXPECT_EQ(f.window().size(), size);
+    // The screen has the room it asks for.
+    EXPECT_LE(screen->minimumSizeHint().width(), screen->width());
+    EXPECT_LE(screen->minimumSizeHint().height(), screen->height());
+    const QRect room(screen->mapTo(&f.window(), QPoint(0, 0)), screen->size());
+    EXPECT_LE(room.right(), f.window().rect().right());
+    for (QAbstractScrollArea* area : scrollAreasOf(screen)) {
+        SCOPED_TRACE(area->objectName().toStdString());
+        if (area->objectName() == QStringLiteral("recentCardScroll")
+            || area->objectName() == QStringLiteral("breadcrumbScroll")
+            || area->objectName() == QStringLiteral("breadcrumb") || qobject_cast<QAbstractItemView*>(area))
+            continue;  // rows that scroll sideways by design, and the table's own columns
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+        // The content is no wider than the viewport.
+        if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget()) {
+            EXPECT_LE(scroll->widget()->width(), area->viewport()->width());
+            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), area->viewport()->width());
+        }
+    }
+    // Each visible child stays inside the right edge of the screen, or of
+    // the viewport of the scroll area it stands in: a row that scrolls
+    // sideways by design (a breadcrumb, a table) clips its own content.
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(screen) || w->width() == 0)
+            continue;
+        QWidget* frame = screen;
+        bool clipped = false;
+        for (QWidget *p = w->parentWidget(), *below = w; p && p != screen; below = p, p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area || below != area->viewport())
+                continue;  // not a scroll area's content (its scroll bars, say)
+            if (frame == screen && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->parentWidget() == screen)
+                frame = area->viewport();  // the screen's own page, which scrolls downwards only
+            else
+                clipped = true;
+        }
+        if (clipped)
+            continue;
+        const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
+        EXPECT_LE(r.right(), frame->width() - 1)
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+}
+
+// From the window's minimum up, no screen scrolls sideways, and nothing of a
+// screen lies beyond the right edge of the room it is shown in: the
+// dashboard in each of its states, from the folder analysis's prompt to a
+// tree drilled three folders down and the largest files collapsed and
+// expanded again.
 TEST_P(NarrowWindowTest, NoScreenScrollsSideways)
 {
     MainWindowFixture f;
@@ -149,39 +304,24 @@ TEST_P(NarrowWindowTest, NoScreenScrollsSideways)
         f.show(s);
         QWidget* screen = f.screen();
         ASSERT_TRUE(screen);
-        EXPECT_EQ(f.window().size(), GetParam().size);
-        // The screen has the room it asks for.
-        EXPECT_LE(screen->minimumSizeHint().width(), screen->width());
-        EXPECT_LE(screen->minimumSizeHint().height(), screen->height());
-        const QRect room(screen->mapTo(&f.window(), QPoint(0, 0)), screen->size());
-        EXPECT_LE(room.right(), f.window().rect().right());
-        for (QAbstractScrollArea* area : scrollAreasOf(screen)) {
-            SCOPED_TRACE(area->objectName().toStdString());
-            if (area->objectName() == QStringLiteral("recentCardScroll")
-                || area->objectName() == QStringLiteral("breadcrumbScroll") || qobject_cast<QAbstractItemView*>(area))
-                continue;  // rows that scroll sideways by design, and the table's own columns
-            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
-            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-            // The content is no wider than the viewport.
-            if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget()) {
-                EXPECT_LE(scroll->widget()->width(), area->viewport()->width());
-                EXPECT_LE(scroll->widget()->minimumSizeHint().width(), area->viewport()->width());
-            }
+        if (s != Screen::dashboard) {
+            expectFitsTheWindow(f, screen, GetParam().size);
+            continue;
         }
-        // Each visible child stays inside the screen's right edge.
-        for (QWidget* w : screen->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(screen) || w->width() == 0)
-                continue;
-            // Inside a scroll area only what shows in its viewport counts.
-            bool scrolled = false;
-            for (QWidget* p = w->parentWidget(); p && p != screen; p = p->parentWidget())
-                if (qobject_cast<QAbstractScrollArea*>(p))
-                    scrolled = true;
-            if (scrolled)
-                continue;
-            const QRect r(w->mapTo(screen, QPoint(0, 0)), w->size());
-            EXPECT_LE(r.right(), screen->width() - 1) << w->metaObject()->className() << " "
-                                                      << w->objectName().toStdString();
+        auto* dashboard = qobject_cast<DashboardView*>(screen);
+        ASSERT_TRUE(dashboard);
+        for (DashboardState state : {DashboardState::prompt, DashboardState::progress, DashboardState::tree,
+                                     DashboardState::drilled, DashboardState::filesCollapsed,
+                                     DashboardState::filesExpanded}) {
+            SCOPED_TRACE(nameOf(state));
+            enter(*dashboard, state);
+            MainWindowFixture::settle();
+            expectFitsTheWindow(f, screen, GetParam().size);
+            // The Rescan button stays in view.
+            QWidget* viewport = dashboard->scrollArea()->viewport();
+            QWidget* rescan = dashboard->header()->rescanButton();
+            ASSERT_TRUE(rescan->isVisibleTo(viewport));
+            EXPECT_LE(rescan->mapTo(viewport, QPoint(rescan->width(), 0)).x(), viewport->width());
         }
     }
 }
@@ -192,9 +332,10 @@ INSTANTIATE_TEST_SUITE_P(Widths, NarrowWindowTest,
                                            Width{"w1200", QSize(1200, 800)}, Width{"large", QSize(1920, 1080)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The chart pairs stand side by side where both cards fit at their minimum
-// widths and one above the other where they do not; the tiles go in two
-// rows of two where four do not fit.
+// The chart pairs, and the folder analysis's largest folders and folder
+// treemap once a tree is built, stand side by side where both cards fit at
+// their minimum widths and one above the other where they do not; the tiles
+// go in two rows of two where four do not fit.
 TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
 {
     struct Case {
@@ -216,6 +357,12 @@ TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
     f.show(Screen::dashboard);
     auto* dashboard = qobject_cast<DashboardView*>(f.screen());
     ASSERT_TRUE(dashboard);
+    f.window().resize(1500, 900);
+    MainWindowFixture::settle();
+    enter(*dashboard, DashboardState::tree);
+    QWidget* folderChart = dashboard->folderAnalysis()->treeContent()->findChild<FolderBarChartView*>();
+    QWidget* folderTreemap = dashboard->folderAnalysis()->treeContent()->findChild<FolderTreeMapView*>();
+    ASSERT_TRUE(folderChart && folderTreemap);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         f.window().resize(c.width, 700);
@@ -233,6 +380,14 @@ TEST(NarrowDashboard, PairsStackAndTilesTakeTwoRowsWhereTheyNoLongerFit)
             EXPECT_EQ(chart.top(), treemap.top());
         else
             EXPECT_GT(treemap.top(), chart.bottom());
+        // The folder analysis's two cards need as much room as the charts.
+        EXPECT_EQ(dashboard->folderAnalysisSideBySide(), c.chartsSide);
+        EXPECT_GE(folderChart->width(), 400);
+        EXPECT_GE(folderTreemap->width(), 400);
+        if (c.chartsSide)
+            EXPECT_EQ(folderChart->y(), folderTreemap->y());
+        else
+            EXPECT_GT(folderTreemap->y(), folderChart->geometry().bottom());
         // Two rows of two: the third tile under the first.
         const auto& tiles = dashboard->summaryCards()->cards();
         if (c.tileColumns == 2) {

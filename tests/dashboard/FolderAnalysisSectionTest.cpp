@@ -1,9 +1,12 @@
 #include "dashboard/FolderAnalysisSection.h"
 
+#include "dashboard/BreadcrumbNavigationView.h"
 #include "dashboard/CardHeader.h"
 #include "dashboard/FolderBarChartView.h"
+#include "dashboard/FolderDetailsBar.h"
 #include "dashboard/FolderTreeMapView.h"
 #include "dashboard/LabelRow.h"
+#include "dashboard/NestedTreemapView.h"
 #include "model/Formatting.h"
 #include "services/FolderTreeService.h"
 #include "support/PaletteSwitch.h"
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,9 +129,10 @@ TEST(FolderAnalysisSection, ATreeReplacesPromptAndProgress)
     ASSERT_EQ(chart->folders().size(), 3u);  // the root is left out
     EXPECT_EQ(chart->folderCount(), 3);
     EXPECT_EQ(chart->folders()[0].path, QStringLiteral("/r/c0"));
+    // The least room each card is given, or asks for itself.
     EXPECT_GE(chart->minimumWidth(), 400);
-    EXPECT_GE(treemap->minimumWidth(), 400);
-    EXPECT_GE(treemap->minimumHeight(), 400);
+    EXPECT_GE(std::max(treemap->minimumWidth(), treemap->minimumSizeHint().width()), 400);
+    EXPECT_GE(std::max(treemap->minimumHeight(), treemap->minimumSizeHint().height()), 400);
     EXPECT_EQ(treemap->rootFolder().path, QStringLiteral("/r"));
 
     section.setFolderTree(nullptr);
@@ -382,6 +387,102 @@ TEST(FolderAnalysisSection, ProgressPanelFollowsThePhases)
     EXPECT_TRUE(section.isProgressBarShown());
     EXPECT_DOUBLE_EQ(section.progressBarFraction(), 0);
     EXPECT_EQ(section.progressTexts()[1], QString());
+}
+
+// A root of `count` subfolders; the first holds a chain three deep of long
+// names, to drill into for a long breadcrumb.
+FolderInfo treeOf(int count)
+{
+    const auto folderAt = [](const QString& path, qint64 size, qint64 depth) {
+        FolderInfo f;
+        f.path = path;
+        f.name = path.section(QLatin1Char('/'), -1);
+        f.totalSize = size;
+        f.fileCount = 10;
+        f.depth = depth;
+        return f;
+    };
+    FolderInfo root = folderAt(QStringLiteral("/r"), 0, 0);
+    for (int i = 0; i < count; ++i)
+        root.childFolders.push_back(folderAt(QStringLiteral("/r/folder %1").arg(i), 9'000'000 - i * 100'000, 1));
+    FolderInfo* at = &root.childFolders[0];
+    for (int level = 2; level <= 4; ++level) {
+        at->childFolders.push_back(folderAt(
+            at->path + QStringLiteral("/A folder with a rather long name at level %1").arg(level), at->totalSize / 2,
+            level));
+        at = &at->childFolders[0];
+    }
+    for (FolderInfo& c : root.childFolders)
+        root.totalSize += c.totalSize;
+    return root;
+}
+
+// The folder treemap card's four parts, top to bottom: header, breadcrumb
+// (while drilled in), treemap area, details bar. Each lies inside the card's
+// padding, below the one before, and the treemap area keeps its 350 points.
+// The section stands at the least height it asks for, the height the
+// dashboard's scroll area gives it, and taller; beside it the largest-folders
+// chart is short (one or three folders) or tall (eight, fifteen).
+TEST(FolderAnalysisSection, TheTreemapCardsPartsNeverOverlapBesideAShortOrATallChart)
+{
+    struct Case {
+        int folders;
+        bool drilled;
+    };
+    const Case cases[] = {{1, false}, {3, false}, {3, true}, {8, false}, {8, true}, {15, false}, {15, true}};
+    for (const Case& c : cases) {
+        for (int width : {900, 1100, 1500}) {
+            for (int extraHeight : {0, 300}) {
+                SCOPED_TRACE(testing::Message() << c.folders << " folders, drilled " << c.drilled << ", " << width
+                                                << " wide, +" << extraHeight);
+                FolderTreeService service;
+                FolderAnalysisSection section(result(), service, {});
+                section.setFolderTree(std::make_shared<const FolderInfo>(treeOf(c.folders)));
+                auto* card = section.treeContent()->findChild<FolderTreeMapView*>();
+                ASSERT_TRUE(card);
+                if (c.drilled) {
+                    FolderTreeMapView::FolderPtr f = card->currentFolder();
+                    for (int i = 0; i < 3 && !f->childFolders.empty(); ++i) {
+                        f = FolderTreeMapView::FolderPtr(f, &f->childFolders[0]);
+                        card->navigateInto(f);
+                    }
+                    ASSERT_EQ(card->navigationPath().size(), 3u);
+                }
+                section.resize(width, 100);
+                section.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+                for (int i = 0; i < 3; ++i) {
+                    section.resize(width, section.minimumSizeHint().height() + extraHeight);
+                    QCoreApplication::processEvents();
+                }
+
+                const QMargins pad = card->contentLayout()->contentsMargins();
+                const QRect inside = card->rect().marginsRemoved(pad);
+                std::vector<QWidget*> parts{card->findChild<CardHeader*>()};
+                if (c.drilled)
+                    parts.push_back(card->breadcrumb());
+                parts.push_back(card->treemap());
+                parts.push_back(card->detailsBar());
+                for (QWidget* part : parts) {
+                    ASSERT_TRUE(part);
+                    ASSERT_TRUE(part->isVisibleTo(card)) << part->metaObject()->className();
+                    EXPECT_TRUE(inside.contains(part->geometry()))
+                        << part->metaObject()->className() << " at y " << part->y() << " to "
+                        << part->geometry().bottom() << ", card inside y " << inside.top() << " to "
+                        << inside.bottom();
+                }
+                for (size_t i = 1; i < parts.size(); ++i)
+                    EXPECT_GT(parts[i]->y(), parts[i - 1]->geometry().bottom())
+                        << parts[i]->metaObject()->className() << " starts at " << parts[i]->y() << ", "
+                        << parts[i - 1]->metaObject()->className() << " ends at "
+                        << parts[i - 1]->geometry().bottom();
+                EXPECT_GE(card->treemap()->height(), 350);
+                // The card itself lies whole inside the section.
+                const QRect onSection(card->mapTo(&section, QPoint(0, 0)), card->size());
+                EXPECT_TRUE(section.rect().contains(onSection));
+            }
+        }
+    }
 }
 
 }  // namespace

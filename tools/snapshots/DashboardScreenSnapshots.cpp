@@ -14,6 +14,8 @@
 #include "dashboard/DashboardHeader.h"
 #include "dashboard/DashboardView.h"
 #include "dashboard/ExportSheet.h"
+#include "dashboard/FolderAnalysisSection.h"
+#include "dashboard/FolderTreeMapView.h"
 #include "dashboard/InsightsSection.h"
 #include "dashboard/LargestFilesSection.h"
 #include "dashboard/SummaryCardsView.h"
@@ -27,6 +29,8 @@
 #include <QCursor>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +122,68 @@ const SnapshotRegistrar windowSmallDark({QStringLiteral("dashboard-screen-1000x6
                                          [] { return window(true); }, parkPointer});
 const SnapshotRegistrar windowEmpty({QStringLiteral("dashboard-screen-empty.png"), {1200, 800},
                                      [] { return window(false, emptyResult()); }, parkPointer});
+
+// ---- the whole screen with a folder treemap built ----
+
+// The dashboard given `tree` as a build would, drilled `drill` folders down
+// (into the first child each time), scrolled to the folder analysis.
+void showFolderAnalysis(QWidget& w, const FolderInfo& tree, int drill)
+{
+    parkPointer(w);
+    auto* dashboard = find<DashboardView>(w);
+    dashboard->treeLoaded(tree);
+    auto* card = dashboard->folderAnalysis()->treeContent()->findChild<FolderTreeMapView*>();
+    for (int i = 0; i < drill && card && !card->currentFolder()->childFolders.empty(); ++i) {
+        const FolderTreeMapView::FolderPtr& current = card->currentFolder();
+        card->navigateInto(FolderTreeMapView::FolderPtr(current, &current->childFolders[0]));
+    }
+    QTest::qWait(20);
+    dashboard->scrollArea()->verticalScrollBar()->setValue(dashboard->folderAnalysis()->y() - 24);
+}
+
+// A scan of a folder of a few subfolders, which finds no pattern: the
+// dashboard's column then holds each section at the least height it asks
+// for, below the window's height.
+AnalysisResult smallFolder()
+{
+    AnalysisResult r = fixtures::result();
+    r.insights.clear();
+    return r;
+}
+
+// With 3 subfolders the largest-folders chart beside the treemap is short, with 8 and 15 tall;
+// drilled three down, the breadcrumb runs past the card.
+struct TreeRegistration {
+    TreeRegistration()
+    {
+        struct Tree {
+            int subfolders;
+            bool drilled;
+        };
+        const Tree trees[] = {{1, false}, {3, false}, {3, true}, {8, false}, {8, true}, {15, false}};
+        const QSize sizes[] = {{1500, 900}, {900, 700}, {790, 550}};
+        for (const Tree& t : trees) {
+            for (const QSize& size : sizes) {
+                for (bool dark : {false, true}) {
+                    // Every tree at the widest, the short and the tall neighbour at each width.
+                    if ((t.subfolders == 1 || t.subfolders == 15) && size.width() != 1500)
+                        continue;
+                    const QString name = QStringLiteral("dashboard-tree-%1%2-%3x%4%5.png")
+                                             .arg(t.subfolders)
+                                             .arg(t.drilled ? QStringLiteral("-drilled") : QString())
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(dark ? QStringLiteral("-dark") : QString());
+                    // The tree is made when the picture is, not at start-up, when the fixtures may not stand yet.
+                    SnapshotRegistry::all().push_back(
+                        {name, size, [dark] { return window(dark, smallFolder()); }, [t](QWidget& w) {
+                             showFolderAnalysis(w, fixtures::flatFolderTree(t.subfolders, t.drilled), t.drilled ? 3 : 0);
+                         }});
+                }
+            }
+        }
+    }
+} treeRegistration;
 
 // The dashboard alone, tall enough to show every section.
 std::unique_ptr<QWidget> fullDashboard(bool dark, const AnalysisResult& result = fixtures::result())

@@ -5,6 +5,7 @@
 #include "model/FileNameCodec.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <map>
 
@@ -274,6 +275,69 @@ FolderInfo folderTree()
                  node(QStringLiteral("Music"), 10'400'000'000, 1940, 1, {}),
                  node(QStringLiteral("Downloads"), 9'700'000'000, 120, 1, {}),
                  node(QStringLiteral("Design"), 3'500'000'000, 31, 1, {})});
+}
+
+FolderInfo flatFolderTree(int subfolders, bool deepChain)
+{
+    const auto node = [](const QString& path, qint64 bytes, qint64 files, qint64 depth, qint64 colour) {
+        FolderInfo f;
+        f.path = path;
+        f.name = path.section(QLatin1Char('/'), -1);
+        f.depth = depth;
+        f.color = folderColorAt(colour);
+        f.totalSize = bytes;
+        f.fileCount = files;
+        return f;
+    };
+    const QString names[] = {QStringLiteral("Media"),     QStringLiteral("Photos"),   QStringLiteral("Code"),
+                             QStringLiteral("Music"),     QStringLiteral("Downloads"), QStringLiteral("Design"),
+                             QStringLiteral("Documents"), QStringLiteral("Archive"),   QStringLiteral("Notes"),
+                             QStringLiteral("Games"),     QStringLiteral("Backups"),   QStringLiteral("Videos"),
+                             QStringLiteral("Books"),     QStringLiteral("Scans"),     QStringLiteral("Fonts"),
+                             QStringLiteral("Misc")};
+    FolderInfo root = node(kRoot, 420'000'000, 64, 0, 0);
+    const int count = std::clamp(subfolders, 0, int(std::size(names)));
+    for (int i = 0; i < count; ++i) {
+        const qint64 bytes = 9'600'000'000 / (i + 1);
+        root.childFolders.push_back(node(kRoot + QLatin1Char('/') + names[i], bytes, 40 + 310 * i, 1, i + 1));
+    }
+    if (deepChain && count > 0) {
+        FolderInfo* at = &root.childFolders[0];
+        const QString levels[] = {QStringLiteral("Raw footage from the summer trip to the coast"),
+                                  QStringLiteral("Second week, the islands and the long ferry crossings"),
+                                  QStringLiteral("Camera B, everything shot from the deck of the boat")};
+        qint64 depth = 2;
+        std::vector<FolderInfo*> chain{at};
+        for (const QString& name : levels) {
+            at->childFolders.push_back(node(at->path + QLatin1Char('/') + name, 0, 0, depth, depth + 5));
+            at = &at->childFolders.back();
+            chain.push_back(at);
+            ++depth;
+        }
+        // The chain's innermost folder holds the bytes; each folder above holds it and files of its own.
+        qint64 below = 0;
+        qint64 filesBelow = 0;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            FolderInfo* f = *it;
+            const qint64 own = it == chain.rbegin() ? 2'400'000'000 : 300'000'000;
+            if (f == chain.front()) {
+                f->totalSize = std::max(f->totalSize, below + own);
+                f->fileCount = std::max(f->fileCount, filesBelow + 40);
+            } else {
+                f->totalSize = below + own;
+                f->fileCount = filesBelow + 120;
+            }
+            below = f->totalSize;
+            filesBelow = f->fileCount;
+        }
+    }
+    for (const FolderInfo& c : root.childFolders) {
+        root.totalSize += c.totalSize;
+        root.fileCount += c.fileCount;
+    }
+    std::stable_sort(root.childFolders.begin(), root.childFolders.end(),
+                     [](const FolderInfo& a, const FolderInfo& b) { return a.totalSize > b.totalSize; });
+    return root;
 }
 
 }  // namespace fixtures

@@ -36,4 +36,9 @@ std::vector<AnalysisResult> history(const QDateTime& now = referenceNow());
 // children). Its root path is result().rootPath.
 FolderInfo folderTree();
 
+// A folder tree of the result's root with `subfolders` folders, largest
+// first, and files of its own. With `deepChain` the first folder holds a
+// chain three deep of long names, to drill into for a long breadcrumb.
+FolderInfo flatFolderTree(int subfolders, bool deepChain = false);
+
 }  // namespace fixtures

@@ -23,6 +23,11 @@ class SnapshotRegistry
 {
 public:
     static std::vector<Snapshot>& all();
+    // Every snapshot, by file name.
+    static const std::vector<Snapshot>& sorted();
+    // Builds the snapshot's widget at its size, shows it and sets the scene
+    // up, as it is when the picture is taken.
+    static std::unique_ptr<QWidget> stage(const Snapshot& s);
 };
 
 // Registers a snapshot at static-initialisation time:

@@ -1,5 +1,8 @@
 // Renders every registered screen and state offscreen into PNG files:
 //   snapshots OUTPUT_FOLDER [NAME_FILTER]
+// and names on the error output each layout fault a picture shows (a child
+// outside its parent or over a sibling), as tests/snapshots checks them.
+#include "LayoutCheck.h"
 #include "SnapshotRegistry.h"
 
 #include "ui/AnimationSwitch.h"
@@ -7,16 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QTest>
 
-#include <algorithm>
 #include <cstdio>
-
-std::vector<Snapshot>& SnapshotRegistry::all()
-{
-    static std::vector<Snapshot> snapshots;
-    return snapshots;
-}
 
 int main(int argc, char** argv)
 {
@@ -32,29 +27,24 @@ int main(int argc, char** argv)
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(out);
 
-    auto& snapshots = SnapshotRegistry::all();
-    std::sort(snapshots.begin(), snapshots.end(),
-              [](const Snapshot& a, const Snapshot& b) { return a.fileName < b.fileName; });
     int written = 0;
-    for (const Snapshot& s : snapshots) {
+    int faults = 0;
+    for (const Snapshot& s : SnapshotRegistry::sorted()) {
         if (!filter.isEmpty() && !s.fileName.contains(filter))
             continue;
-        std::unique_ptr<QWidget> widget = s.build();
-        widget->resize(s.size);
-        widget->show();
-        QTest::qWait(50);
-        if (s.prepare) {
-            s.prepare(*widget);
-            QTest::qWait(50);
-        }
+        std::unique_ptr<QWidget> widget = SnapshotRegistry::stage(s);
         const QString path = out + QLatin1Char('/') + s.fileName;
         if (!widget->grab().save(path)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
             return 1;
         }
         std::printf("%s\n", qPrintable(path));
+        for (const QString& fault : LayoutCheck::faults(*widget)) {
+            std::fprintf(stderr, "%s: layout: %s\n", qPrintable(s.fileName), qPrintable(fault));
+            ++faults;
+        }
         ++written;
     }
-    std::printf("%d snapshots\n", written);
+    std::printf("%d snapshots, %d layout faults\n", written, faults);
     return 0;
 }
