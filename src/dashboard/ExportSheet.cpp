@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +63,11 @@ ExportSheet::ExportSheet(AppState& state, const AnalysisResult& result, SaveLoca
         segment->setCheckable(true);
         segment->setAutoDefault(false);
         segment->setChecked(format == m_format);
+        // A segment needs its text and the button's margins, not the width a
+        // dialog's push button is given by the style: two of those and the
+        // title would not fit the picker's width.
+        const int margin = segment->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, segment);
+        segment->setMinimumWidth(segment->fontMetrics().horizontalAdvance(segment->text()) + 2 * margin + 4);
         m_segments->addButton(segment, int(format));
         segments->addWidget(segment, 1);
     }

@@ -23,26 +23,6 @@ std::vector<std::string> snapshotNames()
     return out;
 }
 
-// Faults found here in parts that are mended elsewhere, each with the
-// snapshots it shows in and a piece of its text. Not a place for deliberate
-// overlaps (LayoutCheck.cpp keeps those): an entry goes once its fault is mended.
-struct KnownFault {
-    const char* snapshot;
-    const char* fault;
-    const char* reason;
-};
-const KnownFault kKnownFaults[] = {
-    {"dashboard-export-sheet", "ExportSheet#exportSheet>QWidget#formatPicker>QPushButton",
-     "the format picker's fixed 200 points are less than its title and two segments ask for"},
-};
-
-bool isKnown(const QString& snapshot, const QString& fault)
-{
-    return std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults), [&](const KnownFault& k) {
-        return snapshot.startsWith(QLatin1String(k.snapshot)) && fault.contains(QLatin1String(k.fault));
-    });
-}
-
 class SnapshotLayout : public ::testing::TestWithParam<std::string>
 {
 };
@@ -54,8 +34,7 @@ TEST_P(SnapshotLayout, NoChildLiesOutsideItsParentOrOverASibling)
     const auto s = std::find_if(all.begin(), all.end(), [&](const Snapshot& x) { return x.fileName == name; });
     ASSERT_NE(s, all.end());
     std::unique_ptr<QWidget> widget = SnapshotRegistry::stage(*s);
-    QStringList faults = LayoutCheck::faults(*widget);
-    faults.removeIf([&](const QString& fault) { return isKnown(name, fault); });
+    const QStringList faults = LayoutCheck::faults(*widget);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
