@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kEntriesAtFirst = 1024;
 
 struct LinuxDirent64 {
     std::uint64_t d_ino;
@@ -109,8 +110,15 @@ int DirectoryListing::read(int dirFd, Options options)
     m_entries.clear();
     m_scratch.clear();
     m_names.clear();
-    if (m_buffer.size() < kBufferSize)
+    if (m_buffer.size() < kBufferSize) {
+        // Room from the start for a folder of common size: every buffer that
+        // grows later is mapped anew, and a mapping holds up the page faults
+        // of every thread of the process while it is made.
         m_buffer.resize(kBufferSize);
+        m_entries.reserve(kEntriesAtFirst);
+        m_scratch.reserve(kEntriesAtFirst);
+        m_names.reserve(kEntriesAtFirst * 16);
+    }
     int error = 0;
     if (options.rewind)
         lseek(dirFd, 0, SEEK_SET);  // from the first entry, also on a second read
