@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -66,6 +67,75 @@ constexpr std::size_t kFollowerStack = 1024 * 1024;
 constexpr int kStuckTries = 100;
 
 bool isOutOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
+// A process limit in the tens of thousands is never near: it is not counted
+// against (which reads the status of every process).
+constexpr std::uint64_t kCountedProcessLimit = 16384;
+
+// The whole of a small file (at most 4 KB), or "" when it cannot be read.
+std::string smallFile(const char* path)
+{
+    char buffer[4096];
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+}
+
+// The number after `key` in a /proc status text, or 0.
+std::uint64_t statusField(const std::string& status, const char* key)
+{
+    const size_t at = status.find(key);
+    return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
+}
+
+// The threads of every process whose real user is `uid`: what RLIMIT_NPROC counts.
+std::uint64_t threadsOfUser(uid_t uid)
+{
+    DirectoryHandle proc = DirectoryHandle::openPath("/proc");
+    DirectoryListing listing;
+    if (!proc.isOpen() || listing.read(proc.fd(), {.skipHidden = true, .readAttributes = false}) != 0)
+        return 0;
+    std::uint64_t threads = 0;
+    for (size_t i = 0; i < listing.size(); ++i) {
+        const char* name = listing.cName(i);
+        if (name[0] < '0' || name[0] > '9')
+            continue;
+        const std::string status = smallFile(("/proc/" + std::string(name) + "/status").c_str());
+        if (!status.empty() && statusField(status, "\nUid:") == uid)
+            threads += statusField(status, "\nThreads:");
+    }
+    return threads;
+}
+
+// The threads the process may still start as far as its limits tell:
+// RLIMIT_NPROC counts every thread of the real user (from which root is
+// exempt), and the pids limit of the process's own control group counts
+// those of the group.
+std::uint64_t threadsLeft()
+{
+    std::uint64_t left = ~std::uint64_t(0);
+    rlimit limit {};
+    if (getuid() != 0 && getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        std::uint64_t(limit.rlim_cur) <= kCountedProcessLimit) {
+        const std::uint64_t used = threadsOfUser(getuid());
+        left = std::uint64_t(limit.rlim_cur) > used ? std::uint64_t(limit.rlim_cur) - used : 0;
+    }
+    // "0::/user.slice/..." on a unified hierarchy.
+    const std::string group = smallFile("/proc/self/cgroup");
+    if (group.rfind("0::", 0) == 0) {
+        const std::string folder = "/sys/fs/cgroup" + group.substr(3, group.find('\n') - 3);
+        const std::string most = smallFile((folder + "/pids.max").c_str());
+        if (!most.empty() && most[0] >= '0' && most[0] <= '9') {
+            const std::uint64_t cap = std::strtoull(most.c_str(), nullptr, 10);
+            const std::uint64_t used = std::strtoull(smallFile((folder + "/pids.current").c_str()).c_str(), nullptr, 10);
+            left = std::min(left, cap > used ? cap - used : 0);
+        }
+    }
+    return left;
+}
 
 // A folder whose subfolders are still waiting to be opened. While
 // descriptors last it is kept open for them (closed when the last of them
@@ -235,8 +305,8 @@ public:
         m_rootEntry.child = nullptr;
         m_rootEntry.resolved = 0;
 
-        const int planned =
-            planDescriptors(m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount());
+        const int planned = planDescriptors(
+            planThreads(m_options.threads > 0 ? m_options.threads : TreeWalker::defaultThreadCount()));
         m_readers = std::make_unique<Reader[]>(size_t(planned));
         m_readerCount = size_t(planned);
         m_arenas.resize(size_t(planned));
@@ -255,8 +325,14 @@ public:
                 break;
         }
         {
+            // Refused: the process is at a limit the plan could not see. A
+            // quarter of the readers leave again, so that the rest of the
+            // program is not left without a thread (Qt's pool, for one,
+            // loses the work of a thread it cannot start).
             std::lock_guard lock(m_mutex);
             m_threadCount = size_t(started);
+            if (refused != 0 && started > 1)
+                m_retiring = std::max<size_t>(1, size_t(started) / 4);
         }
         if (started == 0) {
             m_stack.clear();
@@ -430,11 +506,17 @@ private:
         for (;;) {
             if (!haveTask) {
                 std::unique_lock lock(m_mutex);
+                if (retireLocked())
+                    return;
                 ++m_idle;
                 m_workCondition.wait(lock, [this] { return m_stopped || !m_stack.empty() || m_pending == 0; });
                 --m_idle;
                 if (m_stopped || m_pending == 0)
                     return;
+                if (retireLocked()) {
+                    m_workCondition.notify_one();  // the folder it was woken for goes to another
+                    return;
+                }
                 if (isCancelled()) {
                     stopLocked();
                     return;
@@ -493,6 +575,27 @@ private:
                     m_workCondition.notify_one();
             }
         }
+    }
+
+    // Whether this reader, holding no folder, leaves to give its thread back
+    // (see m_retiring); never the last one.
+    bool retireLocked()
+    {
+        if (m_retiring == 0 || m_threadCount <= 1)
+            return false;
+        --m_retiring;
+        --m_threadCount;
+        return true;
+    }
+
+    // How many readers the system's limits on threads allow, leaving a spare
+    // for the rest of the program: a thread per core (Qt's pool takes as
+    // many) and a few more, the follower among them.
+    static int planThreads(int threads)
+    {
+        const std::uint64_t left = threadsLeft();
+        const std::uint64_t spare = std::uint64_t(std::max(1u, std::thread::hardware_concurrency())) + 4;
+        return int(std::clamp<std::uint64_t>(left > spare ? left - spare : 0, 1, std::uint64_t(threads)));
     }
 
     // The walk cannot go on: it stops, and its tree carries `error`. The
@@ -823,7 +926,8 @@ private:
     size_t m_pending = 0;
     size_t m_idle = 0;
     size_t m_descriptorWaiters = 0;  // readers out of descriptors (waitForDescriptor)
-    size_t m_threadCount = 0;        // readers started
+    size_t m_threadCount = 0;        // readers started, less those that left
+    size_t m_retiring = 0;           // readers to leave, to give their threads back
     bool m_stopped = false;
     std::atomic<bool> m_halted{false};  // m_stopped, for a reader between folders
     std::atomic<int> m_error{0};

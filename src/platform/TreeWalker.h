@@ -40,7 +40,10 @@
 //   Options::threads, with the same result; each takes a small stack and
 //   nothing from the general allocator (so no heap arena of its own), which
 //   keeps a walk of a hundred threads within a few dozen MB of address
-//   space. When not even one starts, the walk fails (EAGAIN);
+//   space. Under a limit on the user's threads (RLIMIT_NPROC, the control
+//   group's pids) it takes no more than leaves a spare of one per core and a
+//   few for the rest of the program; refused beyond that, a quarter of its
+//   readers leave again. When not even one starts, the walk fails (EAGAIN);
 // - descriptors: the walk plans its threads and its kept-open folders within
 //   the process's limit, leaving a spare for the rest of the program. A
 //   reader that still finds none waits until one of the walk's own comes

@@ -272,3 +272,40 @@ TEST_F(TreeWalkerLimits, AProcessCountLimitLeavesTheWalkWholeOrRefusesIt)
             EXPECT_TRUE(run.output == unlimited) << headline(run.output);
     }
 }
+
+TEST_F(TreeWalkerLimits, LeavesThreadsForTheRestOfTheProgramUnderAProcessCountLimit)
+{
+    // With room for a few threads more than a spare of one per core, the
+    // walk takes what is beyond the spare: while it runs, the rest of the
+    // program can still start threads of its own.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the walk as a user of its own";
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+    const testsupport::ChildRun run = testsupport::runWithin(
+        kBoundMs,
+        [&] {
+            const int room = int(std::thread::hardware_concurrency()) + 8;
+            const QByteArray refused =
+                setLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + room));
+            if (!refused.isEmpty())
+                return refused;
+            std::atomic<int> othersRefused{0};
+            std::once_flag once;
+            TreeWalker::Options options;
+            options.threads = 64;
+            options.afterFolder = [&] {
+                std::call_once(once, [&] {
+                    // What the rest of the program starts meanwhile: a pool of one per core.
+                    std::vector<WorkerThread> others(std::thread::hardware_concurrency());
+                    for (WorkerThread& other : others)
+                        othersRefused += other.start([] {}) != 0 ? 1 : 0;
+                });
+            };
+            const QByteArray walked = describe(TreeWalker::walk(root, options));
+            return "refused " + QByteArray::number(othersRefused.load()) + "\n" + walked;
+        },
+        testsupport::ChildUser::sole);
+    ASSERT_TRUE(run.returned()) << run.describe();
+    EXPECT_EQ(headline(run.output), "refused 0");
+    EXPECT_TRUE(run.output.mid(run.output.indexOf('\n') + 1) == unlimited) << run.output.left(80).toStdString();
+}
