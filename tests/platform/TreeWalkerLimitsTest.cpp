@@ -169,6 +169,9 @@ TEST_F(TreeWalkerLimits, GoesOnWithTheThreadsTheSystemGives)
 
 TEST_F(TreeWalkerLimits, AnAddressSpaceLimitLeavesTheWalkWhole)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps far more than an address-space limit lets through";
+#endif
     // Room for the walk's own needs, but not for 64 threads of the default
     // stack (8 MB each) with a heap arena apiece (64 MB each).
     const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {

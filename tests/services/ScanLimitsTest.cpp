@@ -194,6 +194,9 @@ TEST_F(ScanLimits, FewDescriptorsGiveTheWholeResultOrTooManyOpenFiles)
 
 TEST_F(ScanLimits, AnAddressSpaceLimitLeavesTheResultWhole)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps far more than an address-space limit lets through";
+#endif
     // Room for the work, not for 64 threads of the default stack, 8 MB
     // each, with a heap arena apiece.
     const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {
