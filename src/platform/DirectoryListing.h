@@ -71,6 +71,11 @@ public:
     // the failure are kept (sorted). A folder removed while open reads empty.
     int read(int dirFd, Options options);
     int read(int dirFd) { return read(dirFd, Options{}); }
+    // Takes the buffers for a folder of common size now, as the first read
+    // does: a walk maps its readers' buffers before their threads start, so
+    // that the mappings do not hold up the page faults of readers at work.
+    // Throws std::bad_alloc when the system has no memory.
+    void prepare();
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

@@ -202,8 +202,20 @@ struct Task {
 // from the system's pages (MappedAllocator, BlockArena), never from the
 // general allocator: a thread that calls malloc gets a heap arena of its own,
 // 64 MB of address space apiece, which a walk of a hundred threads cannot
-// afford under an address-space limit.
-struct Reader {
+// afford under an address-space limit. Each on cache lines of its own: the
+// readers write their buffers' bounds all the time.
+struct alignas(128) Reader {
+    // Mapped before the threads start, and grown as seldom as may be: each
+    // growth gives back the old pages, which stops every thread of the
+    // process a moment (see DirectoryListing::prepare).
+    Reader()
+    {
+        listing.prepare();
+        found.reserve(1024);
+        chain.reserve(256);
+        records.reserve(4096 / sizeof(SharedFolder*));
+    }
+
     DirectoryListing listing;
     std::vector<Task, MappedAllocator<Task>> found;                // the subfolders of the folder just read
     std::vector<const char*, MappedAllocator<const char*>> chain;  // names from the root down (openFolderOf)
@@ -493,14 +505,6 @@ private:
     {
         Reader& reader = m_readers[slot];
         std::vector<Task, MappedAllocator<Task>>& found = reader.found;
-        try {
-            // Mapped, so grown as seldom as may be (see DirectoryListing::read).
-            found.reserve(1024);
-            reader.chain.reserve(256);
-        } catch (const std::bad_alloc&) {
-            fail(ENOMEM, reader);
-            return;
-        }
         Task task;
         bool haveTask = false;  // the first subfolder of the last folder stays with this thread
         for (;;) {
