@@ -36,7 +36,8 @@ int main(int argc, char** argv)
     AnalysisResult result;
     try {
         result = scanner.scan(QFile::decodeName(args->dir));
-    } catch (const ScanError& e) {
+    } catch (const Error& e) {
+        // In the system's words: "Too many open files", "Resource temporarily unavailable".
         std::fprintf(stderr, "scan-bench: %s\n", e.what());
         return 1;
     }

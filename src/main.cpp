@@ -5,9 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 int main(int argc, char** argv)
 {
+    // Each thread that allocates gets a heap arena of its own, 64 MB of
+    // address space apiece, up to eight per core: Qt's pooled threads (image
+    // conversions) and the workers took over 1 GB of it, so that a second
+    // scan under an address-space limit of a shared machine failed. Eight
+    // arenas serve the threads that allocate (a walk's readers do not), at
+    // no cost in speed measured.
+    mallopt(M_ARENA_MAX, 8);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvellian Spur"));
     QApplication::setApplicationVersion(QStringLiteral(CORVELLIAN_VERSION));

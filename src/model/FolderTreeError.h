@@ -6,7 +6,7 @@
 class FolderTreeError : public Error
 {
 public:
-    enum class Kind { accessDenied, cancelled };
+    enum class Kind { accessDenied, cancelled, failed };
 
     static FolderTreeError accessDenied(const QString& path)
     {
@@ -15,6 +15,12 @@ public:
     static FolderTreeError cancelled()
     {
         return FolderTreeError(Kind::cancelled, {}, QStringLiteral("Folder tree building was cancelled"));
+    }
+    // The build could not go on (no thread, no descriptor, no memory to be
+    // had): `reason` in the system's words, "Too many open files".
+    static FolderTreeError failed(const QString& path, const QString& reason)
+    {
+        return FolderTreeError(Kind::failed, path, reason);
     }
 
     Kind kind() const { return m_kind; }

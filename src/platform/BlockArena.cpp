@@ -49,6 +49,8 @@ void* BlockArena::allocate(std::size_t bytes)
             return out;
         }
     }
+    if (m_slabs.empty())
+        m_slabs.reserve(kPage / sizeof(Slab));  // one page of slabs: grown seldom, as it is mapped
     const std::size_t size = own ? roundUp(bytes, kPage) : kSlabSize;
     void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)

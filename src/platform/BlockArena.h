@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MappedAllocator.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -31,7 +33,9 @@ private:
     };
     void releaseAll();
 
-    std::vector<Slab> m_slabs;  // the last one is filled next
+    // The last one is filled next. On pages of its own, as the slabs are:
+    // a walk's threads never take from the general allocator.
+    std::vector<Slab, MappedAllocator<Slab>> m_slabs;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kEntriesAtFirst = 1024;
 
 struct LinuxDirent64 {
     std::uint64_t d_ino;
@@ -104,13 +105,26 @@ void DirectoryListing::setEntryReader(EntryReader reader)
     g_entryReader.store(reader ? reader : &DirectoryListing::readEntries);
 }
 
+void DirectoryListing::prepare()
+{
+    if (m_buffer.size() >= kBufferSize)
+        return;
+    // Room from the start for a folder of common size (pages are only taken
+    // when touched): every buffer that grows later is mapped anew, and giving
+    // back the old one stops every thread of the process a moment while the
+    // mapping goes.
+    m_buffer.resize(kBufferSize);
+    m_entries.reserve(kEntriesAtFirst);
+    m_scratch.reserve(kEntriesAtFirst);
+    m_names.reserve(kEntriesAtFirst * 64);
+}
+
 int DirectoryListing::read(int dirFd, Options options)
 {
     m_entries.clear();
     m_scratch.clear();
     m_names.clear();
-    if (m_buffer.size() < kBufferSize)
-        m_buffer.resize(kBufferSize);
+    prepare();
     int error = 0;
     if (options.rewind)
         lseek(dirFd, 0, SEEK_SET);  // from the first entry, also on a second read

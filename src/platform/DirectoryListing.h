@@ -71,11 +71,16 @@ public:
     // the failure are kept (sorted). A folder removed while open reads empty.
     int read(int dirFd, Options options);
     int read(int dirFd) { return read(dirFd, Options{}); }
+    // Takes the buffers for a folder of common size now, as the first read
+    // does: a walk maps its readers' buffers before their threads start, so
+    // that the mappings do not hold up the page faults of readers at work.
+    // Throws std::bad_alloc when the system has no memory.
+    void prepare();
 
     size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const ListedEntry& operator[](size_t i) const { return m_entries[i]; }
-    const std::vector<ListedEntry>& entries() const { return m_entries; }
+    const std::vector<ListedEntry, MappedAllocator<ListedEntry>>& entries() const { return m_entries; }
     std::string_view name(size_t i) const
     {
         return std::string_view(m_names.data() + m_entries[i].nameOffset, m_entries[i].nameLength);
@@ -99,9 +104,11 @@ public:
     static long readEntries(int dirFd, char* buffer, size_t size);
 
 private:
-    std::vector<ListedEntry> m_entries;
-    std::vector<ListedEntry> m_scratch;
-    std::vector<char> m_names;
+    // Every buffer on pages of its own: a walk's threads list folders and
+    // must never take from the general allocator (see TreeWalker).
+    std::vector<ListedEntry, MappedAllocator<ListedEntry>> m_entries;
+    std::vector<ListedEntry, MappedAllocator<ListedEntry>> m_scratch;
+    std::vector<char, MappedAllocator<char>> m_names;
     std::vector<char, MappedAllocator<char>> m_buffer;  // the getdents64 buffer, 64 KB
 };
 

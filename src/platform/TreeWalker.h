@@ -34,6 +34,25 @@
 //   threads reach first is entered; the contents count once either way.
 // A root that cannot be opened, or that lies on a virtual file system, gives
 // a tree without entries (WalkedTree::root() null).
+//
+// What the system may refuse:
+// - threads: the walk reads with as many as the system gives, up to
+//   Options::threads, with the same result; each takes a small stack and
+//   nothing from the general allocator (so no heap arena of its own), which
+//   keeps a walk of a hundred threads within a few dozen MB of address
+//   space. Under a limit on the user's threads (RLIMIT_NPROC, the control
+//   group's pids) it takes no more than leaves a spare of one per core and a
+//   few for the rest of the program; refused beyond that, a quarter of its
+//   readers leave again. When not even one starts, the walk fails (EAGAIN);
+// - descriptors: the walk plans its threads and its kept-open folders within
+//   the process's limit, leaving a spare for the rest of the program. A
+//   reader that still finds none waits until one of the walk's own comes
+//   back (others close theirs as they finish their folders); when none of
+//   its own can come back, the walk fails (EMFILE, ENFILE). A folder is
+//   never left out for lack of a descriptor;
+// - memory: the walk fails (ENOMEM).
+// A failed walk returns at once with WalkedTree::error() set and a partial
+// tree, which must not pass for the folder's contents.
 namespace platform {
 
 // The walk as it happens, for a follower that visits entries while the
@@ -89,9 +108,12 @@ public:
         std::chrono::milliseconds tickInterval{120};
         // Test hook: called on a worker thread after each folder was read.
         std::function<void()> afterFolder;
-        // Run on a thread of its own while the walk runs (not at all when the
-        // root cannot be read); the walk returns after it has returned. It
-        // may only read the entries (WalkStream).
+        // Run on a thread of its own (a 1 MB stack) while the walk runs, or,
+        // when the system gives no further thread, on the calling thread
+        // once the walk is over (not at all when the root cannot be read);
+        // the walk returns after it has returned. It may only read the
+        // entries (WalkStream). What it or `tick` throws stops the walk and
+        // is thrown again by walk().
         std::function<void(const WalkStream&)> follow;
     };
 
@@ -101,7 +123,7 @@ public:
 
     // Walks the tree below `rootPath` (bytes; symbolic links in it are
     // followed: it is the folder the caller chose). Blocks until the walk is
-    // complete or cancelled.
+    // complete, cancelled or failed (WalkedTree::error()).
     static WalkedTree walk(const std::string& rootPath, const Options& options);
 };
 

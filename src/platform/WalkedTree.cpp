@@ -34,12 +34,13 @@ WalkBlock* WalkBlock::allocate(BlockArena& arena, std::uint32_t count, std::size
 }
 
 WalkedTree::WalkedTree(std::string rootPath, WalkBlock* root, std::vector<BlockArena> arenas, std::size_t blockCount,
-                       std::uint64_t entryCount)
+                       std::uint64_t entryCount, int error)
     : m_rootPath(std::move(rootPath)),
       m_root(root),
       m_arenas(std::move(arenas)),
       m_blockCount(blockCount),
-      m_entryCount(entryCount)
+      m_entryCount(entryCount),
+      m_error(error)
 {
 }
 
@@ -67,7 +68,8 @@ WalkedTree::WalkedTree(WalkedTree&& other) noexcept
       m_root(std::exchange(other.m_root, nullptr)),
       m_arenas(std::move(other.m_arenas)),
       m_blockCount(std::exchange(other.m_blockCount, 0)),
-      m_entryCount(std::exchange(other.m_entryCount, 0))
+      m_entryCount(std::exchange(other.m_entryCount, 0)),
+      m_error(std::exchange(other.m_error, 0))
 {
     other.m_arenas.clear();
 }
@@ -82,6 +84,7 @@ WalkedTree& WalkedTree::operator=(WalkedTree&& other) noexcept
         other.m_arenas.clear();
         m_blockCount = std::exchange(other.m_blockCount, 0);
         m_entryCount = std::exchange(other.m_entryCount, 0);
+        m_error = std::exchange(other.m_error, 0);
     }
     return *this;
 }

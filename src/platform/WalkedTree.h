@@ -85,7 +85,7 @@ public:
     WalkedTree() = default;
     // The tree owns the arenas that hold its blocks.
     WalkedTree(std::string rootPath, WalkBlock* root, std::vector<BlockArena> arenas, std::size_t blockCount,
-               std::uint64_t entryCount);
+               std::uint64_t entryCount, int error = 0);
     ~WalkedTree();
     WalkedTree(WalkedTree&& other) noexcept;
     WalkedTree& operator=(WalkedTree&& other) noexcept;
@@ -98,6 +98,12 @@ public:
     const WalkBlock* root() const { return m_root; }
     std::uint64_t entryCount() const { return m_entryCount; }
     std::size_t blockCount() const { return m_blockCount; }
+    // 0, or the errno that stopped the walk before it had read every folder
+    // it could reach: EAGAIN when not one reading thread could be started,
+    // EMFILE or ENFILE when it ran out of file descriptors and none of its
+    // own could come back, ENOMEM when memory ran out. Such a tree is
+    // partial: it must not pass for the folder's contents.
+    int error() const { return m_error; }
 
     // The full path (bytes) of entry `index` of `block`: the root path, then
     // the names down to it, joined by "/".
@@ -116,6 +122,7 @@ private:
     std::vector<BlockArena> m_arenas;
     std::size_t m_blockCount = 0;
     std::uint64_t m_entryCount = 0;
+    int m_error = 0;
 };
 
 namespace detail {

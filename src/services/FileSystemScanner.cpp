@@ -1,6 +1,7 @@
 #include "services/FileSystemScanner.h"
 
 #include "model/Dates.h"
+#include "model/Error.h"
 #include "model/FileCategory.h"
 #include "model/FileNameCodec.h"
 #include "model/Formatting.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -390,6 +393,16 @@ std::vector<PatternInsight> FileSystemScanner::detectPatterns(const std::map<QSt
 
 AnalysisResult FileSystemScanner::scan(const QString& path)
 {
+    try {
+        return scanFolder(path);
+    } catch (const std::bad_alloc&) {
+        // What the scan held is given back by now: there is room for the words.
+        throw FileSystemError(normalizedRootPath(path), QString::fromLocal8Bit(std::strerror(ENOMEM)));
+    }
+}
+
+AnalysisResult FileSystemScanner::scanFolder(const QString& path)
+{
     // The cancellation flag is not cleared here: a cancel() that came before
     // the scan must not be lost.
     const QDateTime startTime = QDateTime::currentDateTimeUtc();
@@ -440,6 +453,11 @@ AnalysisResult FileSystemScanner::scan(const QString& path)
         });
     };
     const WalkedTree tree = TreeWalker::walk(rootBytes, walkOptions);
+    // A walk that could not go on (not one thread to be had, no descriptor
+    // left, no memory) has not read every folder it reached: the scan fails,
+    // in the system's words, rather than give a result short of them.
+    if (tree.error() != 0 && !isCancelled())
+        throw FileSystemError(rootPath, QString::fromLocal8Bit(std::strerror(tree.error())));
 
     // A walk stopped by a cancellation goes on to the cancellation point of
     // the second pass, also when it found nothing.

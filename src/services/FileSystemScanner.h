@@ -37,7 +37,11 @@ public:
     explicit FileSystemScanner(Options options);
 
     // Throws ScanError::cannotAccessDirectory when nothing visible lies below
-    // `path` or it cannot be read, ScanError::cancelled after cancel().
+    // `path` or it cannot be read, ScanError::cancelled after cancel(), and
+    // FileSystemError, in the system's words, when the walk could not go on
+    // for lack of threads, descriptors or memory ("Too many open files",
+    // "Cannot allocate memory"): never a result that lacks folders for such
+    // a reason.
     AnalysisResult scan(const QString& path) override;
     void cancel() override;
     std::optional<ScanProgress> currentProgress() const override;
@@ -54,6 +58,7 @@ private:
         bool isCancelled = false;
     };
 
+    AnalysisResult scanFolder(const QString& path);
     void updateProgress(const ScanProgress& progress);
     bool isCancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
 

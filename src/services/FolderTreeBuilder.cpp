@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@
 namespace {
 
 QString decodedName(std::string_view name) { return FileNameCodec::decode(name); }
+
+QString systemWords(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A folder of the building stage whose entries are still being visited.
 struct Frame {
@@ -130,6 +134,10 @@ FolderInfo FolderTreeBuilder::build()
     };
     const platform::WalkedTree walked = platform::TreeWalker::walk(FileNameCodec::encode(m_rootPath).toStdString(), options);
     throwIfCancelled();
+    // Not one thread, no descriptor or no memory to be had: a tree without
+    // the folders the walk could not read would pass for the whole.
+    if (walked.error() != 0)
+        throw FolderTreeError::failed(m_rootPath, systemWords(walked.error()));
     qint64 total = 0;
     walked.forEachEntry([&](const WalkBlock& block, std::uint32_t index, std::uint32_t) {
         total += block.entries()[index].isDirectory() ? 1 : 0;
@@ -169,10 +177,14 @@ FolderInfo FolderTreeBuilder::build()
                 // Opened below its parent, so that a link put in its place is not followed.
                 const std::string parentPath =
                     parent->parent ? walked.path(parent->parent, parent->indexInParent) : walked.rootPath();
-                const platform::DirectoryHandle up = platform::DirectoryHandle::openPath(parentPath.c_str());
+                int error = 0;
+                const platform::DirectoryHandle up = platform::DirectoryHandle::openPath(parentPath.c_str(), &error);
                 const platform::DirectoryHandle dir =
-                    up.isOpen() ? platform::DirectoryHandle::openChild(up.fd(), parent->cName(index))
+                    up.isOpen() ? platform::DirectoryHandle::openChild(up.fd(), parent->cName(index), &error)
                                 : platform::DirectoryHandle();
+                // Out of descriptors is no answer about the package: the build fails.
+                if (error == EMFILE || error == ENFILE)
+                    throw FolderTreeError::failed(m_rootPath, systemWords(error));
                 readable = dir.isOpen() && listing.read(dir.fd()) == 0;
                 for (size_t i = 0; readable && i < listing.size(); ++i) {
                     throwIfCancelled();

@@ -33,7 +33,9 @@ public:
                       Hooks hooks, int threads = 0);
 
     // Runs both stages and returns the root of the tree. Throws
-    // FolderTreeError::cancelled when the flag is seen set.
+    // FolderTreeError::cancelled when the flag is seen set, and
+    // FolderTreeError::failed when the walk could not go on for lack of
+    // threads, descriptors or memory.
     FolderInfo build();
 
     // The folders the enumeration found below the root (N) and the folders

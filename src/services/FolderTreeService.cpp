@@ -4,6 +4,10 @@
 
 #include <QDateTime>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 struct FolderTreeService::Build {
     explicit Build(std::unique_ptr<Job> j) : job(std::move(j)) {}
     quint64 generation() const { return job->generation(); }
@@ -94,7 +98,7 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
     const quint64 generation = build->generation();
     StageHook stageHook = m_stageHook;
     const int threads = m_threads;
-    build->job->start([=](const Job::Context& job) {
+    const bool started = build->job->start([=](const Job::Context& job) {
         const std::shared_ptr<std::atomic<bool>>& cancelled = job.cancelToken();
         FolderTreeBuilder::Hooks hooks;
         hooks.publish = [&](const FolderTreeProgress& progress) {
@@ -112,8 +116,10 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
             tree = std::make_shared<FolderInfo>(builder.build());
         } catch (const FolderTreeError& e) {
             error = e;
+        } catch (const std::bad_alloc&) {
+            error = FolderTreeError::failed(rootPath, QString::fromLocal8Bit(std::strerror(ENOMEM)));
         } catch (const std::exception&) {
-            // Out of memory or the like: reported as the root being out of reach.
+            // Anything else: reported as the root being out of reach.
             error = FolderTreeError::accessDenied(rootPath);
         }
         job.postTo<FolderTreeService>([generation, tree = std::move(tree), error](FolderTreeService& s) mutable {
@@ -122,6 +128,14 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
         if (stageHook)
             stageHook(FolderTreeProgress::Phase::complete, *cancelled);
     });
+    if (!started) {
+        // No thread to build on: the build ends with the system's reason, by
+        // the road of a build that failed on its worker.
+        build->job->post([generation, error = FolderTreeError::failed(rootPath, build->job->startError())](
+                             QObject& receiver) {
+            static_cast<FolderTreeService&>(receiver).finishBuild(generation, nullptr, error);
+        });
+    }
     m_builds.push_back(std::move(build));
     return generation;
 }

@@ -63,6 +63,9 @@ public:
     // the GUI thread when the build ends (a cancelled build included),
     // unless `context` (when given) was destroyed first or a newer build
     // superseded this one. `folderCount` is the scan's count, informational.
+    // A build that finds no thread to run on (or whose walk gets none, no
+    // descriptor or no memory) ends with FolderTreeError::failed, in the
+    // system's words.
     quint64 buildTree(const QString& rootPath, qint64 folderCount, QObject* context, Completion completion);
 
     // Readers per build (0: one per core). Takes effect at the next build.

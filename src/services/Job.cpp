@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -87,12 +88,12 @@ Job::~Job()
     joinUntil(stopDeadline());
 }
 
-void Job::start(Work work)
+bool Job::start(Work work)
 {
     Q_ASSERT(!m_started);
     m_started = true;
-    m_worker = std::thread([state = m_state, context = Context(m_generation, m_cancelled, m_channel),
-                            work = std::move(work)]() mutable {
+    const int error = m_worker.start([state = m_state, context = Context(m_generation, m_cancelled, m_channel),
+                                      work = std::move(work)]() mutable {
         {
             // The work and the context die here, on the worker, before the
             // job counts as done: an owner that saw it done may drop whatever
@@ -103,6 +104,11 @@ void Job::start(Work work)
         }
         state->finish();
     });
+    if (error == 0)
+        return true;
+    m_startError = QString::fromLocal8Bit(std::strerror(error));
+    m_state->finish();
+    return false;
 }
 
 bool Job::isDone() const
@@ -111,15 +117,11 @@ bool Job::isDone() const
     return m_state->done;
 }
 
-void Job::join()
-{
-    if (m_worker.joinable())
-        m_worker.join();
-}
+void Job::join() { m_worker.join(); }
 
 bool Job::joinUntil(Clock::time_point deadline)
 {
-    if (!m_worker.joinable())
+    if (!m_worker.isJoinable())
         return !m_abandoned;
     {
         std::unique_lock lock(m_state->mutex);

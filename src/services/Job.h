@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/WorkerThread.h"
+
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
@@ -113,9 +116,18 @@ public:
     bool isCancelled() const { return m_cancelled->load(); }
     const std::shared_ptr<std::atomic<bool>>& cancelToken() const { return m_cancelled; }
 
-    // Runs `work` on a new worker thread. Once per job.
-    void start(Work work);
+    // Runs `work` on a new worker thread. Once per job. False when the
+    // system gives no thread (a limit on processes, threads or address
+    // space): then nothing runs, `work` is dropped here, the job counts as
+    // done, and startError() gives the reason in the system's words
+    // ("Resource temporarily unavailable"). The owner reports it as it would
+    // the work's own failure, through post().
+    bool start(Work work);
     bool hasStarted() const { return m_started; }
+    const QString& startError() const { return m_startError; }
+    // Hands `call` to the receiver's thread through the job's channel, as
+    // the work does with Context::post.
+    void post(Channel::Call call) const { m_channel->post(std::move(call)); }
     // True once the work has returned (all it posts is posted) and its
     // captures are gone; a join then waits only for the thread to end.
     bool isDone() const;
@@ -142,5 +154,6 @@ private:
     const std::shared_ptr<Worker> m_state;
     bool m_started = false;
     bool m_abandoned = false;
-    std::thread m_worker;
+    QString m_startError;
+    platform::WorkerThread m_worker;
 };

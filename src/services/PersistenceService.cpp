@@ -6,6 +6,7 @@
 #include "model/PersistenceError.h"
 #include "model/ResultJson.h"
 #include "platform/FileDescriptor.h"
+#include "platform/WorkerThread.h"
 #include "services/StoredResultRules.h"
 #include "services/WholeFileWriter.h"
 
@@ -238,17 +239,13 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work)
         for (size_t i = next++; i < count; i = next++)
             work(i);
     };
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            workers.emplace_back(drain);
-        } catch (const std::system_error&) {
+    std::vector<platform::WorkerThread> workers(threads - 1);
+    for (platform::WorkerThread& worker : workers) {
+        if (worker.start(drain) != 0)
             break;  // no more threads to be had: the ones there and this one do the rest
-        }
     }
     drain();
-    for (std::thread& worker : workers)
+    for (platform::WorkerThread& worker : workers)
         worker.join();
 }
 

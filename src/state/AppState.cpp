@@ -144,7 +144,7 @@ void AppState::startNextSave()
     m_pendingSaves.pop_front();
     PersistenceService* store = &this->store();
     m_saveJob = std::make_unique<Job>(++m_saveGeneration, m_channel);
-    m_saveJob->start([store, result](const Job::Context& context) {
+    const bool started = m_saveJob->start([store, result](const Job::Context& context) {
         std::optional<Error> failure;
         try {
             store->save(*result);
@@ -157,6 +157,13 @@ void AppState::startNextSave()
         }
         context.postTo<AppState>([result, failure](AppState& s) { s.finishSave(*result, failure); });
     });
+    if (!started) {
+        // No thread to write on: the save fails with the system's reason, by
+        // the same road, and the next one is tried after it.
+        m_saveJob->post([result, failure = Error(m_saveJob->startError())](QObject& receiver) {
+            static_cast<AppState&>(receiver).finishSave(*result, failure);
+        });
+    }
 }
 
 void AppState::finishSave(const AnalysisResult& result, std::optional<Error> failure)

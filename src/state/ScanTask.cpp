@@ -3,6 +3,10 @@
 #include "model/ScanError.h"
 #include "services/Scanner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 ScanTask::ScanTask(quint64 generation, QString path, std::shared_ptr<Job::Channel> channel)
     : m_path(std::move(path)), m_job(generation, std::move(channel))
 {
@@ -18,8 +22,8 @@ void ScanTask::cancel()
 void ScanTask::start(std::shared_ptr<Scanner> scanner, Completion completion)
 {
     m_scanner = std::move(scanner);
-    m_job.start([scanner = m_scanner, path = m_path, finished = m_finished,
-                 completion = std::move(completion)](const Job::Context& context) {
+    const bool started = m_job.start([scanner = m_scanner, path = m_path, finished = m_finished,
+                                      completion](const Job::Context& context) {
         Outcome outcome;
         try {
             if (context.isCancelled())
@@ -27,6 +31,8 @@ void ScanTask::start(std::shared_ptr<Scanner> scanner, Completion completion)
             outcome.result = scanner->scan(path);
         } catch (const Error& e) {
             outcome.error = e;
+        } catch (const std::bad_alloc&) {
+            outcome.error = Error(QString::fromLocal8Bit(std::strerror(ENOMEM)));
         } catch (const std::exception& e) {
             outcome.error = Error(QString::fromLocal8Bit(e.what()));
         } catch (...) {
@@ -36,5 +42,16 @@ void ScanTask::start(std::shared_ptr<Scanner> scanner, Completion completion)
             finished->store(true);
             completion(receiver, std::move(outcome));
         });
+    });
+    if (started)
+        return;
+    // No thread to scan on: the scan fails the way it would on its worker,
+    // with the system's reason ("Resource temporarily unavailable").
+    Outcome outcome;
+    outcome.error = Error(m_job.startError());
+    m_job.post([finished = m_finished, completion = std::move(completion),
+                outcome = std::move(outcome)](QObject& receiver) mutable {
+        finished->store(true);
+        completion(receiver, std::move(outcome));
     });
 }

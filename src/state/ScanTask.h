@@ -49,7 +49,9 @@ public:
     // Runs `scanner` on the folder on the job's worker thread. `completion`
     // runs when the outcome arrives, unless the channel was closed first.
     // A task cancelled before its worker calls the scanner ends with the
-    // scanner's cancellation error without touching the folder.
+    // scanner's cancellation error without touching the folder. When the
+    // system gives no thread for the worker, the outcome is that failure, in
+    // the system's words, and arrives the same way.
     void start(std::shared_ptr<Scanner> scanner, Completion completion);
     bool hasStarted() const { return m_job.hasStarted(); }
     // True once the outcome has reached the GUI thread (set there, before the completion runs).

@@ -4,6 +4,7 @@
 #include "services/FolderTreeService.h"
 #include "services/FolderTreeBuilder.h"
 #include "services/FolderTreeFixture.h"
+#include "platform/WorkerThread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -110,6 +111,32 @@ TEST_F(FolderTreeServiceTest, BuildPublishesOnTheGuiThreadAndHandsBackTheTree)
     for (const FolderTreeProgress& p : seen.progress)
         EXPECT_EQ(p.startTime, seen.progress.front().startTime);
     EXPECT_EQ(service.progress()->phase, Phase::complete);  // kept after the build
+}
+
+// With no thread for the build, or none for its walk, the build ends with
+// the system's words; with two (the build's and one reader) it gives the
+// whole tree.
+TEST_F(FolderTreeServiceTest, RefusedThreadsEndTheBuildInTheSystemsWordsOrLeaveTheTreeWhole)
+{
+    for (int starts : {0, 1, 2}) {
+        SCOPED_TRACE(starts);
+        FolderTreeService service;
+        std::optional<Outcome> outcome;
+        platform::WorkerThread::failStartsAfter(starts);
+        service.buildTree(root(), 3, nullptr, [&](Outcome o) { outcome = std::move(o); });
+        const bool ended = runUntil([&] { return outcome.has_value(); });
+        platform::WorkerThread::failStartsAfter(-1);
+        ASSERT_TRUE(ended);
+        EXPECT_FALSE(service.isBuilding());
+        if (starts == 2) {
+            ASSERT_TRUE(outcome->tree.has_value());
+            EXPECT_EQ(render(*outcome->tree), QStringLiteral("* 26/5 blue [a 15/2 blue, b 10/2 green [c 3/1 blue]]"));
+            continue;
+        }
+        ASSERT_TRUE(outcome->error.has_value());
+        EXPECT_EQ(outcome->error->kind(), FolderTreeError::Kind::failed);
+        EXPECT_EQ(outcome->error->description(), QStringLiteral("Resource temporarily unavailable"));
+    }
 }
 
 TEST_F(FolderTreeServiceTest, CancelAtEitherStage)

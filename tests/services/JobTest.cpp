@@ -3,6 +3,8 @@
 // destroyed mid-work cancels and joins its worker.
 #include "services/Job.h"
 
+#include "platform/WorkerThread.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -157,6 +159,35 @@ TEST(Job, AWorkerDoneByTheDeadlineIsJoined)
     EXPECT_TRUE(job.joinUntil(Job::Clock::now() + std::chrono::hours(1)));
     EXPECT_FALSE(job.isAbandoned());
     EXPECT_TRUE(job.isDone());
+}
+
+// A worker the system refuses (a limit on processes or address space) is a
+// failure the owner reports, never an exception: nothing runs, what the work
+// captured is let go at once, and the job counts as done.
+TEST(Job, AStartTheSystemRefusesRunsNothingAndSaysWhy)
+{
+    Receiver receiver;
+    auto channel = std::make_shared<Job::Channel>(&receiver);
+    auto captured = std::make_shared<int>(0);
+    bool ran = false;
+    {
+        Job job(3, channel);
+        platform::WorkerThread::failStartsAfter(0);
+        const bool started = job.start([&ran, captured](const Job::Context&) { ran = true; });
+        platform::WorkerThread::failStartsAfter(-1);
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(job.hasStarted());
+        EXPECT_TRUE(job.isDone());
+        EXPECT_EQ(job.startError(), QStringLiteral("Resource temporarily unavailable"));
+        EXPECT_EQ(captured.use_count(), 1);
+        // The owner's report takes the road of the work's own.
+        job.post([](QObject& r) { static_cast<Receiver&>(r).seen.push_back(42); });
+        EXPECT_TRUE(job.joinUntil(Job::Clock::now()));
+        EXPECT_FALSE(job.isAbandoned());
+    }  // destroyed without waiting for anything
+    drain();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(receiver.seen, std::vector<int>{42});
 }
 
 // During the application's shutdown every owner waits until one deadline,

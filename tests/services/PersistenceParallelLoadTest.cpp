@@ -3,6 +3,8 @@
 // line per unreadable file, in the files' order.
 #include "services/PersistenceService.h"
 
+#include "platform/WorkerThread.h"
+
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -67,10 +69,17 @@ TEST(PersistenceParallelLoadTest, ManyFilesKeepTheirOrderAndTheirConsoleLines)
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_TRUE(QString::fromUtf8(lines[i]).startsWith(expectedLines[i] + QStringLiteral(": "))) << lines[i].constData();
 
-    // Loading twice gives the same.
-    std::vector<AnalysisResult> again;
-    captureStderr([&] { again = store.loadHistory(); });
-    ASSERT_EQ(again.size(), loaded.size());
-    for (size_t i = 0; i < again.size(); ++i)
-        EXPECT_EQ(again[i].id, loaded[i].id);
+    // Loading twice gives the same, also with fewer threads than asked for
+    // or none at all to be had (the loading thread then reads every file).
+    for (int starts : {-1, 0, 1}) {
+        SCOPED_TRACE(starts);
+        std::vector<AnalysisResult> again;
+        platform::WorkerThread::failStartsAfter(starts);
+        const QByteArray lines = captureStderr([&] { again = store.loadHistory(); });
+        platform::WorkerThread::failStartsAfter(-1);
+        EXPECT_EQ(lines, console);
+        ASSERT_EQ(again.size(), loaded.size());
+        for (size_t i = 0; i < again.size(); ++i)
+            EXPECT_EQ(again[i].id, loaded[i].id);
+    }
 }

@@ -1,6 +1,7 @@
 #include "support/FakeScanner.h"
 
 #include "state/AppState.h"
+#include "platform/WorkerThread.h"
 #include "services/PersistenceService.h"
 
 #include <QDir>
@@ -581,6 +582,58 @@ TEST_F(AppStateTest, AFailedSaveKeepsTheResultOnShowButOutOfTheHistory)
     EXPECT_TRUE(s.scanHistory().empty());
     ASSERT_TRUE(s.error());
     EXPECT_EQ(s.error()->kind(), AppError::Kind::saveFailed);
+}
+
+// A scan or a save for which the system gives no thread (a process-count or
+// address-space limit) fails in the system's words, as any other failure of
+// theirs; the application goes on.
+TEST_F(AppStateTest, NoThreadForTheScanShowsTheScanFailedAlert)
+{
+    AppState& s = makeState();
+    platform::WorkerThread::failStartsAfter(0);
+    s.startScan(folderUrl());
+    const bool ended = processEventsUntil([&] { return s.currentScanTask() && s.currentScanTask()->hasFinished(); });
+    platform::WorkerThread::failStartsAfter(-1);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(s.currentView(), AppView::landing);
+    EXPECT_FALSE(s.isScanning());
+    EXPECT_FALSE(s.currentScanner());
+    ASSERT_TRUE(s.error());
+    EXPECT_EQ(s.error()->kind(), AppError::Kind::scanFailed);
+    EXPECT_EQ(s.error()->errorDescription(), QStringLiteral("Scan failed: Resource temporarily unavailable"));
+
+    s.setError(std::nullopt);
+    s.startScan(folderUrl());
+    runUntilScanning(1).release();  // the refused scan had its scanner made
+    ASSERT_TRUE(finish(s.currentScanTask()));
+    EXPECT_EQ(s.currentView(), AppView::dashboard);
+    EXPECT_FALSE(s.error());
+}
+
+TEST_F(AppStateTest, NoThreadForTheSaveKeepsTheResultOnShowAndTheNextSaveWorks)
+{
+    AppState& s = makeState();
+    s.startScan(folderUrl());
+    FakeScanner& first = runUntilScanning(0);
+    platform::WorkerThread::failStartsAfter(0);  // the scan has its thread; its save gets none
+    first.release();
+    const bool ended = finish(s.currentScanTask());
+    platform::WorkerThread::failStartsAfter(-1);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(s.currentView(), AppView::dashboard);
+    ASSERT_TRUE(s.currentResult());
+    EXPECT_TRUE(s.scanHistory().empty());
+    EXPECT_TRUE(storedFiles().isEmpty());
+    ASSERT_TRUE(s.error());
+    EXPECT_EQ(s.error()->errorDescription(), QStringLiteral("Failed to save: Resource temporarily unavailable"));
+
+    s.setError(std::nullopt);
+    s.startScan(folderUrl());
+    runUntilScanning(1).release();
+    ASSERT_TRUE(finish(s.currentScanTask()));
+    EXPECT_FALSE(s.error());
+    EXPECT_EQ(s.scanHistory().size(), 1u);
+    EXPECT_EQ(storedFiles().size(), 1);
 }
 
 TEST_F(AppStateTest, ASuccessfulScanWritesItsFile)

@@ -17,10 +17,13 @@ namespace {
 
 std::atomic<std::int64_t> g_current{0};
 std::atomic<std::int64_t> g_peak{0};
+// Initialised to zero without a constructor: safe to touch from malloc itself.
+thread_local std::int64_t t_allocations = 0;
 
 void* added(void* block)
 {
     if (block) {
+        ++t_allocations;
         const auto size = std::int64_t(malloc_usable_size(block));
         const std::int64_t now = g_current.fetch_add(size, std::memory_order_relaxed) + size;
         std::int64_t peak = g_peak.load(std::memory_order_relaxed);
@@ -80,6 +83,7 @@ namespace testsupport {
 
 std::int64_t AllocationCounter::current() { return g_current.load(std::memory_order_relaxed); }
 std::int64_t AllocationCounter::peak() { return g_peak.load(std::memory_order_relaxed); }
+std::int64_t AllocationCounter::allocationsOnThisThread() { return t_allocations; }
 void AllocationCounter::resetPeak() { g_peak.store(g_current.load(std::memory_order_relaxed), std::memory_order_relaxed); }
 
 }  // namespace testsupport

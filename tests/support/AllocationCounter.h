@@ -17,6 +17,8 @@ public:
     // The most in use at any moment since the last resetPeak().
     static std::int64_t peak();
     static void resetPeak();
+    // The blocks the calling thread has taken from the heap since it began.
+    static std::int64_t allocationsOnThisThread();
 };
 
 }  // namespace testsupport

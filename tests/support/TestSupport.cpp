@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ namespace testsupport {
 
 namespace {
 constexpr unsigned kNobody = 65534;
+constexpr unsigned kSoleUser = 65533;  // no account: no process of any other test runs as it
 
 void chownTree(const QByteArray& path, unsigned uid, unsigned gid)
 {
@@ -103,6 +106,116 @@ QByteArray runInChild(const std::function<QByteArray()>& body, int* exitStatus)
     if (exitStatus)
         *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::string ChildRun::describe() const
+{
+    if (timedOut)
+        return "killed after the bound (a hang)";
+    if (signal != 0)
+        return "died on signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    return "exit " + std::to_string(exitStatus);
+}
+
+unsigned soleUid() { return geteuid() == 0 ? kSoleUser : geteuid(); }
+
+ChildRun runWithin(int boundMs, const std::function<QByteArray()>& body, ChildUser user)
+{
+    ChildRun run;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        run.exitStatus = -1;
+        return run;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (user != ChildUser::caller && geteuid() == 0) {
+            const unsigned id = user == ChildUser::sole ? kSoleUser : kNobody;
+            if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0)
+                _exit(99);
+        }
+        const QByteArray out = body();
+        qsizetype done = 0;
+        while (done < out.size()) {
+            const ssize_t n = write(fds[1], out.constData() + done, size_t(out.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    char buf[65536];
+    bool open = true;
+    while (open) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            open = false;
+        else
+            run.output.append(buf, n);
+    }
+    close(fds[0]);
+    if (run.timedOut)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!run.timedOut) {
+        run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return run;
+}
+
+int tasksOfUser(unsigned uid)
+{
+    // From each process's status: its real uid (what the limit counts, also
+    // for a process whose /proc folder belongs to root) and its threads.
+    int tasks = 0;
+    QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toInt(&number);
+        if (!number)
+            continue;
+        QFile status(QStringLiteral("/proc/") + pid + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        bool theirs = false;
+        int threads = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Uid:"))
+                theirs = line.mid(4).simplified().split(' ').value(0).toUInt() == uid;
+            else if (line.startsWith("Threads:"))
+                threads = line.mid(8).trimmed().toInt();
+        }
+        if (theirs)
+            tasks += threads;
+    }
+    return tasks;
+}
+
+qint64 addressSpace()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 QByteArray runOnSmallDisk(const QString& mountPoint, qint64 bytes, const std::function<QByteArray()>& body,

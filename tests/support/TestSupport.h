@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace testsupport {
 
@@ -29,6 +30,36 @@ void handToUnprivileged(const QString& path);
 // Runs `body` in a forked child (keeping the caller's privileges) and hands
 // back what it returns.
 QByteArray runInChild(const std::function<QByteArray()>& body, int* exitStatus = nullptr);
+
+// How a child of runWithin ended.
+struct ChildRun {
+    QByteArray output;   // what the body returned (all of it only when the body returned)
+    int exitStatus = 0;  // the child's exit status; -1 when it died on a signal
+    int signal = 0;      // the signal it died on (SIGABRT for an abort), else 0
+    bool timedOut = false;  // still running after the bound: killed
+    // Returned normally, in time.
+    bool returned() const { return !timedOut && signal == 0 && exitStatus == 0; }
+    // For a failure message: "exit 0", "signal 6", "killed after the bound".
+    std::string describe() const;
+};
+
+// Who a child of runWithin runs as: the caller; the unprivileged user, as in
+// runUnprivileged; or, when the test runs as root, a user id of its own that
+// no other process has (soleUid()), so that what counts a user's processes
+// (RLIMIT_NPROC) counts the child's alone, whatever else runs as "nobody".
+enum class ChildUser { caller, unprivileged, sole };
+unsigned soleUid();
+
+// Runs `body` in a forked child as runInChild does, as `user`, and kills it
+// when it has not ended within `boundMs`: a hang is an outcome like an abort.
+ChildRun runWithin(int boundMs, const std::function<QByteArray()>& body, ChildUser user = ChildUser::caller);
+
+// The threads (tasks) of every process whose real user is `uid`, now, the
+// caller's own included: what RLIMIT_NPROC counts.
+int tasksOfUser(unsigned uid);
+
+// The address space the process holds now, in bytes (/proc/self/statm).
+qint64 addressSpace();
 
 // Runs `body` in a forked child that has a private mount namespace with a
 // fresh tmpfs of `bytes` mounted on the folder `mountPoint`: a small disk
