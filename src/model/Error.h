@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <new>
+#include <optional>
+#include <utility>
 
 // The base of every error the engine throws: one user-facing description.
 class Error : public std::exception
@@ -30,3 +35,23 @@ public:
 private:
     QString m_path;
 };
+
+// Runs `work` and gives what it threw as an Error: an Error as it stands, a
+// lack of memory in the system's words, any other exception by its text;
+// nothing when `work` returned. For the bodies of workers, which must not throw.
+template <class Work>
+std::optional<Error> failureOf(Work&& work) noexcept
+{
+    try {
+        std::forward<Work>(work)();
+        return std::nullopt;
+    } catch (const Error& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return Error(QString::fromLocal8Bit(std::strerror(ENOMEM)));
+    } catch (const std::exception& e) {
+        return Error(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return Error(QStringLiteral("Unknown error"));
+    }
+}

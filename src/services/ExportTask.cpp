@@ -2,9 +2,6 @@
 
 #include "services/WholeFileWriter.h"
 
-#include <QMetaObject>
-
-#include <system_error>
 
 void ExportTask::writeWhole(const QString& path, const QByteArray& data)
 {
@@ -30,30 +27,22 @@ void ExportTask::start()
 {
     Q_ASSERT(!m_job.hasStarted());
     m_running = true;
-    try {
-        m_job.start([path = m_path, produce = std::move(m_produce), write = std::move(m_write)](
-                        const Job::Context& job) {
-            std::optional<Error> failure;
-            try {
-                const QByteArray data = produce();
-                // An owner gone before the bytes were made wants nothing written.
-                if (!job.isCancelled())
-                    write(path, data);
-            } catch (const Error& e) {
-                failure = e;
-            } catch (const std::exception& e) {
-                failure = Error(QString::fromLocal8Bit(e.what()));
-            } catch (...) {
-                failure = Error(QStringLiteral("Unknown error"));
-            }
-            job.postTo<ExportTask>([failure](ExportTask& task) { task.finish(failure); });
+    const bool started = m_job.start([path = m_path, produce = std::move(m_produce), write = std::move(m_write)](
+                                         const Job::Context& job) {
+        const std::optional<Error> failure = failureOf([&] {
+            const QByteArray data = produce();
+            // An owner gone before the bytes were made wants nothing written.
+            if (!job.isCancelled())
+                write(path, data);
         });
-    } catch (const std::system_error& e) {
+        job.postTo<ExportTask>([failure](ExportTask& task) { task.finish(failure); });
+    });
+    if (!started) {
         // No thread for the worker (a limit on threads or address space):
-        // reported when control is back in the event loop, as a worker's would be.
-        Error failure(QString::fromLocal8Bit(e.code().message().c_str()));
-        QMetaObject::invokeMethod(
-            this, [this, failure] { finish(failure); }, Qt::QueuedConnection);
+        // reported by the same road, as the worker's own failure would be.
+        m_job.post([failure = Error(m_job.startError())](QObject& receiver) {
+            static_cast<ExportTask&>(receiver).finish(failure);
+        });
     }
 }
 

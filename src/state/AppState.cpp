@@ -145,16 +145,7 @@ void AppState::startNextSave()
     PersistenceService* store = &this->store();
     m_saveJob = std::make_unique<Job>(++m_saveGeneration, m_channel);
     const bool started = m_saveJob->start([store, result](const Job::Context& context) {
-        std::optional<Error> failure;
-        try {
-            store->save(*result);
-        } catch (const Error& e) {
-            failure = e;
-        } catch (const std::exception& e) {
-            failure = Error(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            failure = Error(QStringLiteral("Unknown error"));
-        }
+        const std::optional<Error> failure = failureOf([&] { store->save(*result); });
         context.postTo<AppState>([result, failure](AppState& s) { s.finishSave(*result, failure); });
     });
     if (!started) {

@@ -3,9 +3,6 @@
 #include "model/ScanError.h"
 #include "services/Scanner.h"
 
-#include <cerrno>
-#include <cstring>
-#include <new>
 
 ScanTask::ScanTask(quint64 generation, QString path, std::shared_ptr<Job::Channel> channel)
     : m_path(std::move(path)), m_job(generation, std::move(channel))
@@ -25,19 +22,11 @@ void ScanTask::start(std::shared_ptr<Scanner> scanner, Completion completion)
     const bool started = m_job.start([scanner = m_scanner, path = m_path, finished = m_finished,
                                       completion](const Job::Context& context) {
         Outcome outcome;
-        try {
+        outcome.error = failureOf([&] {
             if (context.isCancelled())
                 throw ScanError::cancelled();
             outcome.result = scanner->scan(path);
-        } catch (const Error& e) {
-            outcome.error = e;
-        } catch (const std::bad_alloc&) {
-            outcome.error = Error(QString::fromLocal8Bit(std::strerror(ENOMEM)));
-        } catch (const std::exception& e) {
-            outcome.error = Error(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            outcome.error = Error(QStringLiteral("Unknown error"));
-        }
+        });
         context.post([finished, completion, outcome = std::move(outcome)](QObject& receiver) mutable {
             finished->store(true);
             completion(receiver, std::move(outcome));

@@ -50,7 +50,7 @@ TEST(ExportTask, WritesTheBytesWholeOrReportsWhyNot)
         {"written", out, [] { return QByteArray("{}\n"); }, QStringLiteral("ok")},
         {"no bytes", out, []() -> QByteArray { throw Error(QStringLiteral("Failed to encode data")); },
          QStringLiteral("Failed to encode data")},
-        {"no memory", out, []() -> QByteArray { throw std::bad_alloc(); }, QStringLiteral("std::bad_alloc")},
+        {"no memory", out, []() -> QByteArray { throw std::bad_alloc(); }, QStringLiteral("Cannot allocate memory")},
         {"no folder", dir.path() + QStringLiteral("/gone/report.json"), [] { return QByteArray("{}\n"); },
          QStringLiteral("Cannot write ") + dir.path() + QStringLiteral("/gone/report.json: No such file or directory")},
     };
