@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <csignal>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -33,7 +34,34 @@ namespace testsupport {
 
 namespace {
 constexpr unsigned kNobody = 65534;
-constexpr unsigned kSoleUser = 65533;  // no account: no process of any other test runs as it
+// User ids without an account, one taken by each test program that asks:
+// test programs run side by side, and two that counted one user's processes
+// would count each other's.
+constexpr unsigned kFirstSoleUser = 65000;
+constexpr unsigned kLastSoleUser = 65533;
+
+// The first of those ids no other running process holds, held until this
+// process and its children end (an flock on a file per id, which the kernel
+// lets go of with the last descriptor).
+unsigned claimSoleUser()
+{
+    for (unsigned id = kLastSoleUser; id >= kFirstSoleUser; --id) {
+        const std::string path = "/tmp/corvellian-test-user-" + std::to_string(id) + ".lock";
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return id;  // the descriptor stays open: the claim lasts
+        ::close(fd);
+    }
+    return kLastSoleUser;
+}
+
+unsigned soleUser()
+{
+    static const unsigned id = claimSoleUser();
+    return id;
+}
 
 void chownTree(const QByteArray& path, unsigned uid, unsigned gid)
 {
@@ -117,11 +145,13 @@ std::string ChildRun::describe() const
     return "exit " + std::to_string(exitStatus);
 }
 
-unsigned soleUid() { return geteuid() == 0 ? kSoleUser : geteuid(); }
+unsigned soleUid() { return geteuid() == 0 ? soleUser() : geteuid(); }
 
 ChildRun runWithin(int boundMs, const std::function<QByteArray()>& body, ChildUser user)
 {
     ChildRun run;
+    // Claimed here, so that the id stays this test's while its children come and go.
+    const unsigned soleId = user == ChildUser::sole ? soleUser() : kNobody;
     int fds[2];
     if (pipe(fds) != 0) {
         run.exitStatus = -1;
@@ -131,7 +161,7 @@ ChildRun runWithin(int boundMs, const std::function<QByteArray()>& body, ChildUs
     if (pid == 0) {
         close(fds[0]);
         if (user != ChildUser::caller && geteuid() == 0) {
-            const unsigned id = user == ChildUser::sole ? kSoleUser : kNobody;
+            const unsigned id = soleId;
             if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0)
                 _exit(99);
         }
