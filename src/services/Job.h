@@ -31,8 +31,10 @@ class Job
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // The longest an owner's destruction waits for its jobs.
-    static constexpr std::chrono::milliseconds kStopWait{2000};
+    // The longest an owner's destruction waits for its jobs: less than two
+    // seconds, so that a quit with a worker stuck in the kernel, the window's
+    // own teardown included, is over within two.
+    static constexpr std::chrono::milliseconds kStopWait{1800};
 
     // The way from workers to one receiver object, in the receiver's thread.
     // Made with std::make_shared; closed by the receiver's owner, on the
