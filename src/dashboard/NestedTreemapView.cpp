@@ -3,6 +3,7 @@
 #include "dashboard/NestedTreemapCellRules.h"
 #include "dashboard/NestedTreemapLayout.h"
 #include "model/Formatting.h"
+#include "platform/WorkerThread.h"
 #include "ui/AnimationSwitch.h"
 #include "ui/DisplaySafe.h"
 #include "ui/LabelShadow.h"
@@ -15,7 +16,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QElapsedTimer>
@@ -310,10 +310,14 @@ void NestedTreemapView::freeAside(std::list<Layout>& layouts, std::list<Layout>:
         layouts.erase(it);
         return;
     }
-    // A hundred thousand tiles take milliseconds to free: a worker does it.
+    // A hundred thousand tiles take milliseconds to free: a thread of its
+    // own does it, or this one when the system gives none (a pooled thread
+    // that cannot start would keep the tiles for ever).
     auto doomed = std::make_shared<Layout>(std::move(*it));
     layouts.erase(it);
-    QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
+    platform::WorkerThread freer;
+    if (freer.start([doomed]() mutable { doomed.reset(); }, 256 * 1024) == 0)
+        freer.detach();
 }
 
 void NestedTreemapView::buildLayout(Layout& out)
