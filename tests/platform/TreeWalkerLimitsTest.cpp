@@ -56,38 +56,6 @@ std::string headline(const QByteArray& described)
     return (end < 0 ? described : described.left(end)).toStdString();
 }
 
-// The descriptor limit that leaves exactly `spare` descriptors to open: the
-// limit bounds the numbers of new descriptors, so the unused numbers below it
-// are what can still be opened.
-rlim_t limitLeaving(int spare)
-{
-    int fd = 0;
-    for (int unused = 0;; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1) {
-            if (unused == spare)
-                break;
-            ++unused;
-        }
-    }
-    return rlim_t(fd);
-}
-
-QByteArray setLimit(int resource, rlim_t value)
-{
-    rlimit limit {};
-    getrlimit(resource, &limit);
-    limit.rlim_cur = value;
-    if (setrlimit(resource, &limit) != 0)
-        return QByteArray("no limit: ") + std::strerror(errno);
-    return {};
-}
-
-// Restores the process's thread starts after a test that refused them.
-struct StartLimit {
-    explicit StartLimit(int starts) { WorkerThread::failStartsAfter(starts); }
-    ~StartLimit() { WorkerThread::failStartsAfter(-1); }
-};
-
 // A tree five levels deep, four folders wide at each of the first levels, a
 // few files in every folder: deep enough that a reader needs a folder
 // reopened from the root, wide enough to keep many readers busy.
@@ -148,7 +116,7 @@ TEST_F(TreeWalkerLimits, GoesOnWithTheThreadsTheSystemGives)
         };
         WalkedTree tree;
         {
-            const StartLimit limit(starts);
+            const testsupport::ThreadStartLimit limit(starts);
             tree = TreeWalker::walk(root, options);
         }
         if (starts == 0) {
@@ -175,7 +143,7 @@ TEST_F(TreeWalkerLimits, AnAddressSpaceLimitLeavesTheWalkWhole)
     // Room for the walk's own needs, but not for 64 threads of the default
     // stack (8 MB each) with a heap arena apiece (64 MB each).
     const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {
-        const QByteArray refused = setLimit(RLIMIT_AS, rlim_t(testsupport::addressSpace() + (256 << 20)));
+        const QByteArray refused = testsupport::setSoftLimit(RLIMIT_AS, rlim_t(testsupport::addressSpace() + (256 << 20)));
         if (!refused.isEmpty())
             return refused;
         TreeWalker::Options options;
@@ -194,7 +162,7 @@ TEST_F(TreeWalkerLimits, FewDescriptorsGiveTheWholeWalkOrTooManyOpenFiles)
     for (int spare : {0, 1, 2, 3, 4, 6, 9, 16, 40}) {
         SCOPED_TRACE(spare);
         const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {
-            const QByteArray refused = setLimit(RLIMIT_NOFILE, limitLeaving(spare));
+            const QByteArray refused = testsupport::setSoftLimit(RLIMIT_NOFILE, testsupport::descriptorLimitLeaving(spare));
             if (!refused.isEmpty())
                 return refused;
             TreeWalker::Options options;
@@ -218,7 +186,7 @@ TEST_F(TreeWalkerLimits, WaitsForItsOwnDescriptorsWhenOthersTakeTheRest)
     for (int left : {0, 2, 3}) {
         SCOPED_TRACE(left);
         const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {
-            const QByteArray refused = setLimit(RLIMIT_NOFILE, limitLeaving(48));
+            const QByteArray refused = testsupport::setSoftLimit(RLIMIT_NOFILE, testsupport::descriptorLimitLeaving(48));
             if (!refused.isEmpty())
                 return refused;
             std::once_flag taken;
@@ -260,7 +228,7 @@ TEST_F(TreeWalkerLimits, AProcessCountLimitLeavesTheWalkWholeOrRefusesIt)
             kBoundMs,
             [&] {
                 const QByteArray refused =
-                    setLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + extra));
+                    testsupport::setSoftLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + extra));
                 if (!refused.isEmpty())
                     return refused;
                 TreeWalker::Options options;
@@ -289,7 +257,7 @@ TEST_F(TreeWalkerLimits, LeavesThreadsForTheRestOfTheProgramUnderAProcessCountLi
         [&] {
             const int room = int(std::thread::hardware_concurrency()) + 8;
             const QByteArray refused =
-                setLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + room));
+                testsupport::setSoftLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + room));
             if (!refused.isEmpty())
                 return refused;
             std::atomic<int> othersRefused{0};

@@ -54,31 +54,6 @@ QByteArray built(const std::string& root, int threads)
     }
 }
 
-// The descriptor limit that leaves exactly `spare` descriptors to open (the
-// limit bounds their numbers: the unused ones below it can be opened).
-rlim_t limitLeaving(int spare)
-{
-    int fd = 0;
-    for (int unused = 0;; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1) {
-            if (unused == spare)
-                break;
-            ++unused;
-        }
-    }
-    return rlim_t(fd);
-}
-
-QByteArray setLimit(int resource, rlim_t value)
-{
-    rlimit limit {};
-    getrlimit(resource, &limit);
-    limit.rlim_cur = value;
-    if (setrlimit(resource, &limit) != 0)
-        return QByteArray("no limit: ") + std::strerror(errno);
-    return {};
-}
-
 // Both outputs of one child, the scan's and the build's, apart again.
 struct Outputs {
     QByteArray scan;
@@ -90,11 +65,6 @@ Outputs split(const QByteArray& both)
     const qsizetype at = both.indexOf('\0');
     return at < 0 ? Outputs{both, {}} : Outputs{both.left(at), both.mid(at + 1)};
 }
-
-struct StartLimit {
-    explicit StartLimit(int starts) { platform::WorkerThread::failStartsAfter(starts); }
-    ~StartLimit() { platform::WorkerThread::failStartsAfter(-1); }
-};
 
 // A tree six levels deep with a package folder, and the scan and the build
 // of it without limits.
@@ -164,7 +134,7 @@ TEST_F(ScanLimits, RefusedThreadsLeaveTheResultAsItIsOrFailInTheSystemsWords)
     // runs after the walk); a few.
     for (int starts : {0, 1, 4}) {
         SCOPED_TRACE(starts);
-        const StartLimit limit(starts);
+        const testsupport::ThreadStartLimit limit(starts);
         expectScan(scanned(root, 8), starts == 0 ? kNoThread : QByteArray());
         platform::WorkerThread::failStartsAfter(starts);
         expectTree(built(root, 8), starts == 0 ? kNoThread : QByteArray());
@@ -178,11 +148,11 @@ TEST_F(ScanLimits, FewDescriptorsGiveTheWholeResultOrTooManyOpenFiles)
     for (int spare : {1, 2, 3, 5, 12}) {
         SCOPED_TRACE(spare);
         const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {
-            QByteArray refused = setLimit(RLIMIT_NOFILE, limitLeaving(spare));
+            QByteArray refused = testsupport::setSoftLimit(RLIMIT_NOFILE, testsupport::descriptorLimitLeaving(spare));
             if (!refused.isEmpty())
                 return refused;
             const QByteArray scan = scanned(root, 16);
-            refused = setLimit(RLIMIT_NOFILE, limitLeaving(spare));
+            refused = testsupport::setSoftLimit(RLIMIT_NOFILE, testsupport::descriptorLimitLeaving(spare));
             return joined(scan, built(root, 16));
         });
         ASSERT_TRUE(run.returned()) << run.describe();
@@ -200,7 +170,7 @@ TEST_F(ScanLimits, AnAddressSpaceLimitLeavesTheResultWhole)
     // Room for the work, not for 64 threads of the default stack, 8 MB
     // each, with a heap arena apiece.
     const testsupport::ChildRun run = testsupport::runWithin(kBoundMs, [&] {
-        const QByteArray refused = setLimit(RLIMIT_AS, rlim_t(testsupport::addressSpace() + (384 << 20)));
+        const QByteArray refused = testsupport::setSoftLimit(RLIMIT_AS, rlim_t(testsupport::addressSpace() + (384 << 20)));
         if (!refused.isEmpty())
             return refused;
         return joined(scanned(root, 64), built(root, 64));
@@ -223,7 +193,7 @@ TEST_F(ScanLimits, AProcessCountLimitLeavesTheResultWholeOrFailsInTheSystemsWord
             kBoundMs,
             [&] {
                 const QByteArray refused =
-                    setLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + extra));
+                    testsupport::setSoftLimit(RLIMIT_NPROC, rlim_t(testsupport::tasksOfUser(testsupport::soleUid()) + extra));
                 if (!refused.isEmpty())
                     return refused;
                 return joined(scanned(root, 16), built(root, 16));

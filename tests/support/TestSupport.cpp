@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,40 +101,10 @@ QStringList folderEntries(const QString& folder)
 
 QByteArray runInChild(const std::function<QByteArray()>& body, int* exitStatus)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const QByteArray out = body();
-        qsizetype done = 0;
-        while (done < out.size()) {
-            const ssize_t n = write(fds[1], out.constData() + done, size_t(out.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    QByteArray result;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        result.append(buf, n);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const ChildRun run = runWithin(std::numeric_limits<int>::max(), body);
     if (exitStatus)
-        *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+        *exitStatus = run.exitStatus;
+    return run.output;
 }
 
 std::string ChildRun::describe() const
@@ -210,6 +181,29 @@ ChildRun runWithin(int boundMs, const std::function<QByteArray()>& body, ChildUs
         run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     return run;
+}
+
+rlim_t descriptorLimitLeaving(int spare)
+{
+    int fd = 0;
+    for (int unused = 0;; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1) {
+            if (unused == spare)
+                break;
+            ++unused;
+        }
+    }
+    return rlim_t(fd);
+}
+
+QByteArray setSoftLimit(int resource, rlim_t value)
+{
+    rlimit limit {};
+    getrlimit(resource, &limit);
+    limit.rlim_cur = value;
+    if (setrlimit(resource, &limit) != 0)
+        return QByteArray("no limit: ") + std::strerror(errno);
+    return {};
 }
 
 int tasksOfUser(unsigned uid)

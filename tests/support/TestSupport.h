@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WorkerThread.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 
 namespace testsupport {
 
@@ -53,6 +56,24 @@ unsigned soleUid();
 // Runs `body` in a forked child as runInChild does, as `user`, and kills it
 // when it has not ended within `boundMs`: a hang is an outcome like an abort.
 ChildRun runWithin(int boundMs, const std::function<QByteArray()>& body, ChildUser user = ChildUser::caller);
+
+// The descriptor limit that leaves exactly `spare` descriptors to open: the
+// limit bounds the numbers of new descriptors, so the unused numbers below it
+// are what can still be opened.
+rlim_t descriptorLimitLeaving(int spare);
+
+// Sets the soft limit of `resource`: nothing, or why it could not be set
+// ("no limit: Operation not permitted"), for a child to hand back.
+QByteArray setSoftLimit(int resource, rlim_t value);
+
+// While it lives, every thread start of the process fails once `starts`
+// more have succeeded, as under a limit on processes.
+struct ThreadStartLimit {
+    explicit ThreadStartLimit(int starts) { platform::WorkerThread::failStartsAfter(starts); }
+    ~ThreadStartLimit() { platform::WorkerThread::failStartsAfter(-1); }
+    ThreadStartLimit(const ThreadStartLimit&) = delete;
+    ThreadStartLimit& operator=(const ThreadStartLimit&) = delete;
+};
 
 // The threads (tasks) of every process whose real user is `uid`, now, the
 // caller's own included: what RLIMIT_NPROC counts.
