@@ -27,23 +27,18 @@ void ExportTask::start()
 {
     Q_ASSERT(!m_job.hasStarted());
     m_running = true;
-    const bool started = m_job.start([path = m_path, produce = std::move(m_produce), write = std::move(m_write)](
-                                         const Job::Context& job) {
-        const std::optional<Error> failure = failureOf([&] {
-            const QByteArray data = produce();
-            // An owner gone before the bytes were made wants nothing written.
-            if (!job.isCancelled())
-                write(path, data);
-        });
-        job.postTo<ExportTask>([failure](ExportTask& task) { task.finish(failure); });
-    });
-    if (!started) {
-        // No thread for the worker (a limit on threads or address space):
-        // reported by the same road, as the worker's own failure would be.
-        m_job.post([failure = Error(m_job.startError())](QObject& receiver) {
-            static_cast<ExportTask&>(receiver).finish(failure);
-        });
-    }
+    m_job.start(
+        [path = m_path, produce = std::move(m_produce), write = std::move(m_write)](const Job::Context& job) {
+            const std::optional<Error> failure = failureOf([&] {
+                const QByteArray data = produce();
+                // An owner gone before the bytes were made wants nothing written.
+                if (!job.isCancelled())
+                    write(path, data);
+            });
+            job.postTo<ExportTask>([failure](ExportTask& task) { task.finish(failure); });
+        },
+        // No thread for the worker (a limit on threads or address space).
+        [](QObject& receiver, const QString& reason) { static_cast<ExportTask&>(receiver).finish(Error(reason)); });
 }
 
 void ExportTask::finish(std::optional<Error> failure)

@@ -98,7 +98,7 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
     const quint64 generation = build->generation();
     StageHook stageHook = m_stageHook;
     const int threads = m_threads;
-    const bool started = build->job->start([=](const Job::Context& job) {
+    auto work = [=](const Job::Context& job) {
         const std::shared_ptr<std::atomic<bool>>& cancelled = job.cancelToken();
         FolderTreeBuilder::Hooks hooks;
         hooks.publish = [&](const FolderTreeProgress& progress) {
@@ -127,15 +127,13 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
         });
         if (stageHook)
             stageHook(FolderTreeProgress::Phase::complete, *cancelled);
+    };
+    // No thread to build on: the build ends with the system's reason, as a
+    // build that failed on its worker does.
+    build->job->start(std::move(work), [generation, rootPath](QObject& receiver, const QString& reason) {
+        static_cast<FolderTreeService&>(receiver).finishBuild(generation, nullptr,
+                                                              FolderTreeError::failed(rootPath, reason));
     });
-    if (!started) {
-        // No thread to build on: the build ends with the system's reason, by
-        // the road of a build that failed on its worker.
-        build->job->post([generation, error = FolderTreeError::failed(rootPath, build->job->startError())](
-                             QObject& receiver) {
-            static_cast<FolderTreeService&>(receiver).finishBuild(generation, nullptr, error);
-        });
-    }
     m_builds.push_back(std::move(build));
     return generation;
 }

@@ -88,7 +88,7 @@ Job::~Job()
     joinUntil(stopDeadline());
 }
 
-bool Job::start(Work work)
+bool Job::start(Work work, Refused refused)
 {
     Q_ASSERT(!m_started);
     m_started = true;
@@ -106,8 +106,11 @@ bool Job::start(Work work)
     });
     if (error == 0)
         return true;
-    m_startError = QString::fromLocal8Bit(std::strerror(error));
     m_state->finish();
+    if (refused) {
+        m_channel->post([refused = std::move(refused), reason = QString::fromLocal8Bit(std::strerror(error))](
+                            QObject& receiver) { refused(receiver, reason); });
+    }
     return false;
 }
 

@@ -118,18 +118,18 @@ public:
     bool isCancelled() const { return m_cancelled->load(); }
     const std::shared_ptr<std::atomic<bool>>& cancelToken() const { return m_cancelled; }
 
+    // What the owner hears, in the receiver's thread, of a worker the system
+    // refused: the reason in the system's words ("Resource temporarily
+    // unavailable"), to be reported as the work's own failure would be.
+    using Refused = std::function<void(QObject& receiver, const QString& reason)>;
+
     // Runs `work` on a new worker thread. Once per job. False when the
     // system gives no thread (a limit on processes, threads or address
     // space): then nothing runs, `work` is dropped here, the job counts as
-    // done, and startError() gives the reason in the system's words
-    // ("Resource temporarily unavailable"). The owner reports it as it would
-    // the work's own failure, through post().
-    bool start(Work work);
+    // done, and `refused` is posted through the channel, as the work would
+    // post its end, so that every owner's failure takes one road.
+    bool start(Work work, Refused refused);
     bool hasStarted() const { return m_started; }
-    const QString& startError() const { return m_startError; }
-    // Hands `call` to the receiver's thread through the job's channel, as
-    // the work does with Context::post.
-    void post(Channel::Call call) const { m_channel->post(std::move(call)); }
     // True once the work has returned (all it posts is posted) and its
     // captures are gone; a join then waits only for the thread to end.
     bool isDone() const;
@@ -156,6 +156,5 @@ private:
     const std::shared_ptr<Worker> m_state;
     bool m_started = false;
     bool m_abandoned = false;
-    QString m_startError;
     platform::WorkerThread m_worker;
 };

@@ -144,17 +144,16 @@ void AppState::startNextSave()
     m_pendingSaves.pop_front();
     PersistenceService* store = &this->store();
     m_saveJob = std::make_unique<Job>(++m_saveGeneration, m_channel);
-    const bool started = m_saveJob->start([store, result](const Job::Context& context) {
-        const std::optional<Error> failure = failureOf([&] { store->save(*result); });
-        context.postTo<AppState>([result, failure](AppState& s) { s.finishSave(*result, failure); });
-    });
-    if (!started) {
-        // No thread to write on: the save fails with the system's reason, by
-        // the same road, and the next one is tried after it.
-        m_saveJob->post([result, failure = Error(m_saveJob->startError())](QObject& receiver) {
-            static_cast<AppState&>(receiver).finishSave(*result, failure);
+    m_saveJob->start(
+        [store, result](const Job::Context& context) {
+            const std::optional<Error> failure = failureOf([&] { store->save(*result); });
+            context.postTo<AppState>([result, failure](AppState& s) { s.finishSave(*result, failure); });
+        },
+        // No thread to write on: the save fails with the system's reason, and
+        // the next one is tried after it.
+        [result](QObject& receiver, const QString& reason) {
+            static_cast<AppState&>(receiver).finishSave(*result, Error(reason));
         });
-    }
 }
 
 void AppState::finishSave(const AnalysisResult& result, std::optional<Error> failure)

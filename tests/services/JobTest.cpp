@@ -46,7 +46,7 @@ TEST(Job, PostsArriveInOrderOnTheReceiversThread)
                 r.seen.push_back(i);
             });
         }
-    });
+    }, {});
     EXPECT_TRUE(job.hasStarted());
     job.join();
     EXPECT_TRUE(job.isDone());
@@ -73,7 +73,7 @@ TEST(Job, NothingGetsThroughAClosedChannel)
         queued.count_down();
         closed.wait();
         context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(2); });  // never queued
-    });
+    }, {});
     queued.wait();
     channel->close();
     EXPECT_FALSE(channel->isOpen());
@@ -99,7 +99,7 @@ TEST(Job, DestroyedMidWorkCancelsAndJoins)
         sawCancel = true;
         context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(3); });
         returned = true;
-    });
+    }, {});
     running.wait();
     // The owner's order: close the channel, then cancel and join.
     channel->close();
@@ -131,7 +131,7 @@ TEST(Job, AWorkerStuckPastTheDeadlineIsAbandoned)
         shared->released.wait();  // deaf to the token until the file system answers
         shared->sawCancel = context.isCancelled();
         context.postTo<Receiver>([](Receiver& r) { r.seen.push_back(4); });
-    });
+    }, {});
     shared->running.wait();
     channel->close();
     job->cancel();
@@ -155,7 +155,7 @@ TEST(Job, AWorkerDoneByTheDeadlineIsJoined)
     Receiver receiver;
     auto channel = std::make_shared<Job::Channel>(&receiver);
     Job job(5, channel);
-    job.start([](const Job::Context&) {});
+    job.start([](const Job::Context&) {}, {});
     EXPECT_TRUE(job.joinUntil(Job::Clock::now() + std::chrono::hours(1)));
     EXPECT_FALSE(job.isAbandoned());
     EXPECT_TRUE(job.isDone());
@@ -173,15 +173,20 @@ TEST(Job, AStartTheSystemRefusesRunsNothingAndSaysWhy)
     {
         Job job(3, channel);
         platform::WorkerThread::failStartsAfter(0);
-        const bool started = job.start([&ran, captured](const Job::Context&) { ran = true; });
+        QString reason;
+        const bool started = job.start([&ran, captured](const Job::Context&) { ran = true; },
+                                       // The owner's report takes the road of the work's own.
+                                       [&reason](QObject& r, const QString& why) {
+                                           reason = why;
+                                           static_cast<Receiver&>(r).seen.push_back(42);
+                                       });
         platform::WorkerThread::failStartsAfter(-1);
         EXPECT_FALSE(started);
         EXPECT_TRUE(job.hasStarted());
         EXPECT_TRUE(job.isDone());
-        EXPECT_EQ(job.startError(), QStringLiteral("Resource temporarily unavailable"));
         EXPECT_EQ(captured.use_count(), 1);
-        // The owner's report takes the road of the work's own.
-        job.post([](QObject& r) { static_cast<Receiver&>(r).seen.push_back(42); });
+        drain();
+        EXPECT_EQ(reason, QStringLiteral("Resource temporarily unavailable"));
         EXPECT_TRUE(job.joinUntil(Job::Clock::now()));
         EXPECT_FALSE(job.isAbandoned());
     }  // destroyed without waiting for anything
