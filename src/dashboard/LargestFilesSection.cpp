@@ -49,6 +49,8 @@ constexpr std::array<int, LargestFilesModel::columnCount_> kIdealWidths{300, 100
 constexpr std::array<int, 3> kGivingWay{LargestFilesModel::modifiedColumn, LargestFilesModel::typeColumn,
                                         LargestFilesModel::sizeColumn};
 
+QDateTime systemNow() { return QDateTime::currentDateTimeUtc(); }
+
 bool userSized(int column)
 {
     return std::find(kGivingWay.begin(), kGivingWay.end(), column) != kGivingWay.end();
@@ -58,7 +60,7 @@ bool userSized(int column)
 
 LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
     : QWidget(parent), m_actions(&actions), m_model(new LargestFilesModel(this)),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); }), m_dateTimer(new QTimer(this)),
+      m_clock(&systemNow), m_dateTimer(new QTimer(this)),
       m_collapse(new QToolButton),
       m_chevron(new SymbolLabel(QStringLiteral("chevron.down"))),
       m_symbol(new SymbolLabel(QStringLiteral("doc.text.magnifyingglass"))), m_title(new TextLabel),
@@ -205,7 +207,7 @@ LargestFilesSection::LargestFilesSection(FileActions& actions, QWidget* parent)
 
 void LargestFilesSection::setClock(std::function<QDateTime()> clock)
 {
-    m_clock = clock ? std::move(clock) : [] { return QDateTime::currentDateTimeUtc(); };
+    m_clock = clock ? std::move(clock) : std::function<QDateTime()>(&systemNow);
     refreshDates();
 }
 
@@ -218,7 +220,7 @@ void LargestFilesSection::setFiles(std::vector<FileInfo> files)
         if (m_selection.contains(f.id))
             kept.insert(f.id);
     m_selection = kept;
-    m_model->setNow(m_clock());
+    refreshDates();
     m_model->setFiles(std::move(files));
     restoreSelection();
     refreshHeader();
