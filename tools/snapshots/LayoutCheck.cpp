@@ -1,5 +1,7 @@
 #include "LayoutCheck.h"
 
+#include "DrawnTexts.h"
+
 #include <QAbstractScrollArea>
 #include <QLayout>
 #include <QWidget>
@@ -63,13 +65,15 @@ bool liesInsideItsParent(const QWidget* w)
 
 // The least size a layout must give `w`: its minimum as the layouts read it
 // (the explicit minimum, else the minimum size hint or, where its size
-// policy cannot shrink, the size hint), with its height for its width.
+// policy cannot shrink, the size hint), with the least height its width
+// needs (a wrapped text's lines; for a widget with a layout, the least of
+// each part, not the height it would like).
 QSize leastSize(const QWidget* w)
 {
     QWidgetItem item(const_cast<QWidget*>(w));
     QSize least = item.minimumSize();
     if (item.hasHeightForWidth())
-        least.setHeight(item.heightForWidth(w->width()));
+        least.setHeight(item.minimumHeightForWidth(w->width()));
     return least;
 }
 
@@ -86,17 +90,89 @@ void placedBy(const QLayout* layout, std::vector<const QWidget*>& out)
     }
 }
 
+bool isScrollViewport(const QWidget* w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+// The part of `w` that can show, in its own coordinates: its rectangle
+// within every ancestor's up to the root. A scroll area's viewport is a
+// window onto content that moves under it, so what it and the widgets around
+// it cut off (a row scrolled past, the next card of a strip, the rest of a
+// page) is not lost: the room ends at the first viewport on the way up, and
+// a viewport's own drawing (an item view's rows) has no bound but its clip.
+QRect roomOf(const QWidget* w, const QWidget& root)
+{
+    constexpr int kUnbounded = 1 << 24;
+    const QPoint at = w->mapTo(&root, QPoint());
+    QRect room(-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded);
+    for (const QWidget* a = w; !isScrollViewport(a); a = a->parentWidget()) {
+        room &= QRect(a->mapTo(&root, QPoint()), a->size());
+        if (a == &root || !a->parentWidget())
+            break;
+    }
+    return room.translated(-at);
+}
+
+QString text(const QRectF& r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)")
+        .arg(r.x(), 0, 'f', 1)
+        .arg(r.y(), 0, 'f', 1)
+        .arg(r.width(), 0, 'f', 1)
+        .arg(r.height(), 0, 'f', 1);
+}
+
+// The edges of `room` that `ink` runs past by more than the half pixel that
+// a glyph's antialiased edge and side bearing may spill.
+QString edgesPast(const QRectF& ink, const QRectF& room)
+{
+    constexpr qreal kSpill = 1.5;
+    QStringList edges;
+    if (ink.left() < room.left() - kSpill)
+        edges << QStringLiteral("left");
+    if (ink.right() > room.right() + kSpill)
+        edges << QStringLiteral("right");
+    if (ink.top() < room.top() - kSpill)
+        edges << QStringLiteral("top");
+    if (ink.bottom() > room.bottom() + kSpill)
+        edges << QStringLiteral("bottom");
+    return edges.join(QLatin1Char('/'));
+}
+
+// Texts the widget draws past the room it has on screen: a label narrower
+// than its text, a line drawn below the widget's bottom, a text cut by the
+// clip its painter set. An elided text fits its room and passes.
+void cutTexts(QWidget* w, const QWidget& root, QStringList& out)
+{
+    const QRect room = roomOf(w, root);
+    for (const DrawnTexts::Text& t : DrawnTexts::of(*w)) {
+        QRectF bounds(room);
+        if (!t.clip.isNull())
+            bounds &= t.clip;
+        const QString edges = edgesPast(t.ink, bounds);
+        if (edges.isEmpty())
+            continue;
+        QString shown = t.text;
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out << QStringLiteral("%1 draws \"%2\" at %3, cut at the %4 of %5")
+                   .arg(pathOf(w, root), shown, text(t.ink), edges, text(bounds));
+    }
+}
+
 }  // namespace
 
 QStringList LayoutCheck::faults(const QWidget& root)
 {
     QStringList out;
-    std::vector<const QWidget*> all{&root};
-    for (const QWidget* w : root.findChildren<QWidget*>())
+    std::vector<QWidget*> all{const_cast<QWidget*>(&root)};
+    for (QWidget* w : root.findChildren<QWidget*>())
         all.push_back(w);
-    for (const QWidget* w : all) {
+    for (QWidget* w : all) {
         if (w != &root && !shows(w, root))
             continue;
+        cutTexts(w, root, out);
         if (w != &root && !liesInsideItsParent(w)) {
             out << QStringLiteral("%1 at %2 lies outside its parent %3")
                        .arg(pathOf(w, root), text(w->geometry()), text(w->parentWidget()->rect()));
