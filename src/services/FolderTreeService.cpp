@@ -6,7 +6,41 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
+
+namespace {
+
+// The newest progress of a build on its way to the window: at most one
+// delivery waits in the window's queue at a time and hands over whatever is
+// newest when it runs, so a stage that publishes faster than the window
+// draws (the building stage, a few hundred times in a fraction of a second)
+// never floods the queue ahead of the window's own layout and paint work.
+class ProgressMailbox
+{
+public:
+    // True when no delivery is waiting: the caller posts one.
+    bool put(const FolderTreeProgress& progress)
+    {
+        std::lock_guard lock(m_mutex);
+        m_latest = progress;
+        return !std::exchange(m_posted, true);
+    }
+    FolderTreeProgress take()
+    {
+        std::lock_guard lock(m_mutex);
+        m_posted = false;
+        return *m_latest;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::optional<FolderTreeProgress> m_latest;
+    bool m_posted = false;
+};
+
+}  // namespace
 
 struct FolderTreeService::Build {
     explicit Build(std::unique_ptr<Job> j) : job(std::move(j)) {}
@@ -101,11 +135,12 @@ quint64 FolderTreeService::buildTree(const QString& rootPath, qint64 folderCount
     auto work = [=](const Job::Context& job) {
         const std::shared_ptr<std::atomic<bool>>& cancelled = job.cancelToken();
         FolderTreeBuilder::Hooks hooks;
+        auto mailbox = std::make_shared<ProgressMailbox>();
         hooks.publish = [&](const FolderTreeProgress& progress) {
-            if (cancelled->load())
+            if (cancelled->load() || !mailbox->put(progress))
                 return;
             job.postTo<FolderTreeService>(
-                [generation, progress](FolderTreeService& s) { s.deliverProgress(generation, progress); });
+                [generation, mailbox](FolderTreeService& s) { s.deliverProgress(generation, mailbox->take()); });
         };
         if (stageHook)
             hooks.stageStarted = [&](FolderTreeProgress::Phase phase) { stageHook(phase, *cancelled); };

@@ -113,6 +113,38 @@ TEST_F(FolderTreeServiceTest, BuildPublishesOnTheGuiThreadAndHandsBackTheTree)
     EXPECT_EQ(service.progress()->phase, Phase::complete);  // kept after the build
 }
 
+// A window too busy to take each progress as it comes is handed the newest
+// one when it gets to it, never a queue of every one the build published: a
+// tree of five hundred folders publishes a few hundred times, and a window
+// that wakes only once the build is done sees its first progress and then
+// the finished one.
+TEST_F(FolderTreeServiceTest, AWindowBusyDuringTheBuildIsHandedOnlyTheNewestProgress)
+{
+    foldertree::ScratchDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::string> entries;
+    for (int i = 0; i < 500; ++i)
+        entries.push_back("d" + std::to_string(i) + "/f=1");
+    makeTree(dir.bytes(), entries);
+    FolderTreeService service;
+    Observer seen(service);
+    std::latch done(1);
+    service.setStageHook([&](Phase p, const std::atomic<bool>&) {
+        if (p == Phase::complete)
+            done.count_down();
+    });
+    std::optional<Outcome> outcome;
+    service.buildTree(dir.path(), 0, nullptr, [&](Outcome o) { outcome = std::move(o); });
+    done.wait();  // the window takes no event meanwhile
+    ASSERT_TRUE(runUntil([&] { return outcome.has_value(); }));
+    ASSERT_EQ(seen.progress.size(), 2u);
+    EXPECT_EQ(seen.progress[0].phase, Phase::enumerating);
+    EXPECT_EQ(seen.progress[1].phase, Phase::complete);
+    EXPECT_EQ(seen.progress[1].processedItems, 501);
+    ASSERT_TRUE(outcome->tree.has_value());
+    EXPECT_EQ(outcome->tree->childFolders.size(), 500u);
+}
+
 // With no thread for the build, or none for its walk, the build ends with
 // the system's words; with two (the build's and one reader) it gives the
 // whole tree.
