@@ -270,8 +270,8 @@ ScanProgress large(ScanPhase phase)
     p.currentPath = folders.left(200 - 1 - name.size()) + QLatin1Char('/') + name;
     if (phase != ScanPhase::scanning) {
         p.bytesScanned = 9'300'000'000;
-        // 0.2 % of the way after 7000 s: hundreds of minutes remaining.
-        p.estimatedTotalFiles = 78'486'500;
+        // A fifth of the way after 7000 s: "466m 40s remaining".
+        p.estimatedTotalFiles = (p.filesScanned + p.foldersScanned) * 5;
     }
     return p;
 }
