@@ -12,6 +12,7 @@ namespace {
 constexpr int kHeaderGap = 12;
 constexpr int kBoxPadding = 12;
 constexpr int kRowGap = 2;
+constexpr int kCountGap = 8;
 }  // namespace
 
 ActivityLogView::ActivityLogView(QWidget* parent)
@@ -38,6 +39,15 @@ void ActivityLogView::setEntries(const std::deque<ActivityLogEntry>& entries)
 
 QString ActivityLogView::countText() const { return QString::number(m_count) + QStringLiteral(" entries"); }
 
+QString ActivityLogView::shownTitle() const
+{
+    const QString title = QStringLiteral("Activity Log");
+    const int countWidth = QFontMetrics(m_countFont).horizontalAdvance(countText()) + 1;
+    const int symbol = ScanSectionHeader::sizeFor(QString(), m_headerFont).width() - 1;
+    const int room = width() - countWidth - kCountGap - symbol;
+    return QFontMetrics(m_headerFont).elidedText(title, Qt::ElideRight, std::max(0, room - 1));
+}
+
 int ActivityLogView::headerHeight() const
 {
     const QSize header = ScanSectionHeader::sizeFor(QStringLiteral("Activity Log"), m_headerFont);
@@ -59,11 +69,15 @@ void ActivityLogView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const int headerH = headerHeight();
     const QSize header = ScanSectionHeader::sizeFor(QStringLiteral("Activity Log"), m_headerFont);
-    ScanSectionHeader::paint(p, QPoint(0, (headerH - header.height()) / 2), QStringLiteral("Activity Log"),
+    // The count keeps its width; where the row is too narrow for both, the
+    // title gives way with an ellipsis.
+    const QString count = countText();
+    const int countWidth = QFontMetrics(m_countFont).horizontalAdvance(count) + 1;
+    ScanSectionHeader::paint(p, QPoint(0, (headerH - header.height()) / 2), shownTitle(),
                              QStringLiteral("list.bullet.rectangle.fill"), m_headerFont);
     p.setFont(m_countFont);
     p.setPen(Theme::tertiary());
-    TextLine::draw(p, QRectF(0, 0, width(), headerH), Qt::AlignRight | Qt::AlignVCenter, countText());
+    TextLine::draw(p, QRectF(width() - countWidth, 0, countWidth, headerH), Qt::AlignRight | Qt::AlignVCenter, count);
 
     const QRect box(0, headerH + kHeaderGap, width(), height() - headerH - kHeaderGap);
     scanningtile::fill(p, box, palette().color(QPalette::Base), 0.5);

@@ -23,6 +23,9 @@ public:
     void setEntries(const std::deque<ActivityLogEntry>& entries);
     // "12 entries": every entry counts, shown or not.
     QString countText() const;
+    // "Activity Log" as drawn beside the count: shortened with an ellipsis
+    // where the row is too narrow for both.
+    QString shownTitle() const;
     // The entries drawn, newest first.
     const std::vector<ActivityLogEntry>& shownEntries() const { return m_shown; }
 

@@ -13,8 +13,6 @@
 #include <QPainter>
 
 namespace {
-constexpr int kRingToStatus = 16;
-constexpr int kStatusGap = 6;
 constexpr int kCentreGap = 4;
 constexpr int kPathWidth = 280;
 constexpr int kIconPixels = 28;
@@ -68,21 +66,57 @@ void ScannerAnimationView::setRotationAngle(double degrees)
     update(ringRect());
 }
 
-int ScannerAnimationView::statusHeight() const
+void ScannerAnimationView::setSpacing(const Spacing& spacing)
 {
-    int h = TextLine::height(m_titleFont);
+    if (spacing == m_spacing)
+        return;
+    m_spacing = spacing;
+    updateGeometry();
+    update();
+}
+
+std::vector<int> ScannerAnimationView::statusLineHeights() const
+{
+    std::vector<int> lines{TextLine::height(m_titleFont)};
     if (m_subtitle)
-        h += kStatusGap + TextLine::height(m_subtitleFont);
+        lines.push_back(TextLine::height(m_subtitleFont));
     if (m_path)
-        h += kStatusGap + TextLine::height(m_pathFont);
+        lines.push_back(TextLine::height(m_pathFont));
+    return lines;
+}
+
+int ScannerAnimationView::statusHeight(int gap) const
+{
+    const std::vector<int> lines = statusLineHeights();
+    int h = int(lines.size() - 1) * gap;
+    for (int line : lines)
+        h += line;
     return h;
 }
 
-QSize ScannerAnimationView::sizeHint() const { return {kPathWidth, kRing + kRingToStatus + statusHeight()}; }
+int ScannerAnimationView::heightFor(const Spacing& spacing) const
+{
+    return spacing.ring + spacing.ringToStatus + statusHeight(spacing.statusGap);
+}
 
-QSize ScannerAnimationView::minimumSizeHint() const { return {kRing, sizeHint().height()}; }
+QSize ScannerAnimationView::sizeHint() const { return {kPathWidth, heightFor(m_spacing)}; }
 
-QRect ScannerAnimationView::ringRect() const { return {(width() - kRing) / 2, 0, kRing, kRing}; }
+QSize ScannerAnimationView::minimumSizeHint() const { return {m_spacing.ring, sizeHint().height()}; }
+
+QRect ScannerAnimationView::ringRect() const { return {(width() - m_spacing.ring) / 2, 0, m_spacing.ring, m_spacing.ring}; }
+
+std::vector<QRect> ScannerAnimationView::statusLineBoxes() const
+{
+    std::vector<QRect> boxes;
+    int y = m_spacing.ring + m_spacing.ringToStatus;
+    for (int line : statusLineHeights()) {
+        if (!boxes.empty())
+            y += m_spacing.statusGap;
+        boxes.emplace_back(0, y, width(), line);
+        y += line;
+    }
+    return boxes;
+}
 
 void ScannerAnimationView::paintEvent(QPaintEvent*)
 {
@@ -148,25 +182,23 @@ void ScannerAnimationView::paintEvent(QPaintEvent*)
     }
 
     // Status texts below the ring.
-    int ty = kRing + kRingToStatus;
+    const std::vector<QRect> boxes = statusLineBoxes();
     p.setFont(m_titleFont);
     p.setPen(Theme::primary());
-    TextLine::draw(p, QRectF(0, ty, width(), TextLine::height(m_titleFont)), Qt::AlignCenter, m_title);
-    ty += TextLine::height(m_titleFont);
+    TextLine::draw(p, boxes[0], Qt::AlignCenter, m_title);
+    size_t next = 1;
     if (m_subtitle) {
-        ty += kStatusGap;
         p.setFont(m_subtitleFont);
         p.setPen(Theme::secondary());
-        TextLine::draw(p, QRectF(0, ty, width(), TextLine::height(m_subtitleFont)), Qt::AlignCenter, *m_subtitle);
-        ty += TextLine::height(m_subtitleFont);
+        TextLine::draw(p, boxes[next++], Qt::AlignCenter, *m_subtitle);
     }
     if (m_path) {
         const QFontMetrics fm(m_pathFont);
-        ty += kStatusGap;
         const int w = std::min(kPathWidth, width());
+        const QRect box = boxes[next];
         p.setFont(m_pathFont);
         p.setPen(Theme::tertiary());
-        TextLine::draw(p, QRectF((width() - w) / 2, ty, w, TextLine::height(m_pathFont)), Qt::AlignCenter,
+        TextLine::draw(p, QRectF((width() - w) / 2, box.top(), w, box.height()), Qt::AlignCenter,
                        fm.elidedText(displaySafe(*m_path), Qt::ElideRight, w));
     }
 }

@@ -11,6 +11,7 @@
 #include "scanning/ScanSectionHeader.h"
 #include "scanning/ScanStatBox.h"
 #include "scanning/ScannerAnimationView.h"
+#include "scanning/ScannerPanel.h"
 #include "scanning/ScanningBreadcrumb.h"
 #include "scanning/ScanningCancelButton.h"
 #include "scanning/ScanningDivider.h"
@@ -22,6 +23,7 @@
 #include "scanning/ScanningTileGrid.h"
 #include "scanning/ShimmerModifier.h"
 #include "ui/AnimationSwitch.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
@@ -33,6 +35,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,6 +100,23 @@ public:
         m_trailing = std::move(trailing);
     }
 
+    // As narrow as the title or the narrowest form of the widest trailing
+    // part, shown or not: the bar keeps one least width through the scan,
+    // so the room beside it does not change when the phase strip replaces
+    // the spinner.
+    QSize minimumSizeHint() const override
+    {
+        QSize size = FilledPanel::minimumSizeHint();
+        if (!m_row)
+            return size;
+        int widest = m_title->minimumSizeHint().width();
+        for (const QWidget* w : m_trailing)
+            widest = std::max(widest, w->minimumSizeHint().width());
+        const QMargins m = m_row->contentsMargins();
+        size.setWidth(std::max(size.width(), m.left() + widest + m.right()));
+        return size;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -119,77 +139,43 @@ private:
     std::vector<QWidget*> m_trailing;
 };
 
-// The scanner panel: its parts 20 apart and the live figures 16 apart, with
-// 20 below the button, or all of it 8 apart and 4 below the button where the
-// panel is too short for that, so that the whole panel stays in view in a
-// short window.
-class ScannerPanel : public FilledPanel
+// The details' page: scrolls downwards only, so it asks for its content's
+// least width and the room of its scroll bar, and the screen never gives it
+// less than its content needs.
+class DetailsPage : public QScrollArea
 {
 public:
-    static constexpr int kSpacing = 20;
-    static constexpr int kFiguresSpacing = 16;
-    static constexpr int kCompactSpacing = 8;
-    static constexpr int kFoot = 20;
-    static constexpr int kCompactFoot = 4;
-
-    using FilledPanel::FilledPanel;
-
-    void setFigures(QBoxLayout* figures) { m_figures = figures; }
-    void setFoot(QWidget* foot)
-    {
-        m_foot = foot;
-        m_foot->setFixedHeight(m_compact ? kCompactFoot : kFoot);
-    }
+    using QScrollArea::QScrollArea;
 
     QSize minimumSizeHint() const override
     {
-        QSize size = FilledPanel::minimumSizeHint();
-        if (layout() && !m_compact)
-            size.rheight() -= saving();
+        QSize size = QScrollArea::minimumSizeHint();
+        if (const QWidget* content = widget()) {
+            const int needed =
+                content->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+            size.setWidth(std::max(size.width(), needed));
+        }
         return size;
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override
+    bool event(QEvent* event) override
     {
-        FilledPanel::resizeEvent(event);
-        auto* column = static_cast<QBoxLayout*>(layout());
-        if (!column || !m_figures)
-            return;
-        int full = column->minimumSize().height();
-        if (m_compact)
-            full += saving();
-        const bool compact = event->size().height() < full;
-        if (compact == m_compact)
-            return;
-        m_compact = compact;
-        column->setSpacing(compact ? kCompactSpacing : kSpacing);
-        m_figures->setSpacing(compact ? kCompactSpacing : kFiguresSpacing);
-        if (m_foot)
-            m_foot->setFixedHeight(compact ? kCompactFoot : kFoot);
+        // The content's least width may have changed with what it shows.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::event(event);
     }
-
-private:
-    // What closing up saves: the gaps between the shown parts of each stack.
-    int saving() const
-    {
-        return gaps(layout()) * (kSpacing - kCompactSpacing)
-               + (m_figures ? gaps(m_figures) * (kFiguresSpacing - kCompactSpacing) : 0)
-               + (m_foot ? kFoot - kCompactFoot : 0);
-    }
-    static int gaps(const QLayout* stack)
-    {
-        int shown = 0;
-        for (int i = 0; i < stack->count(); ++i)
-            if (const QWidget* w = stack->itemAt(i)->widget(); w && !w->isHidden())
-                ++shown;
-        return std::max(0, shown - 1);
-    }
-
-    QBoxLayout* m_figures = nullptr;
-    QWidget* m_foot = nullptr;
-    bool m_compact = false;
 };
+
+// A line of fixed text that, where the details are narrower than it, ends
+// in an ellipsis rather than running past the panel's edge.
+ElidingLabel* elidingText(const QString& text, Theme::TextStyle style, Theme::Emphasis emphasis, QWidget* parent)
+{
+    auto* label = new ElidingLabel(text, Qt::ElideRight, parent);
+    Theme::style(label, style, emphasis);
+    return label;
+}
 
 QVBoxLayout* stack(QWidget* owner, int spacing)
 {
@@ -265,25 +251,13 @@ QWidget* ScanningView::buildScannerPanel()
     auto* panel = new ScannerPanel([] { return controlOverWindow(0.5); }, this);
     panel->setObjectName(QStringLiteral("scannerPanel"));
     panel->setFixedWidth(kScannerPanelWidth);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(24, 0, 24, 0);
-    layout->setSpacing(ScannerPanel::kSpacing);
-    layout->addStretch(1);
     m_animation = new ScannerAnimationView(panel);
-    layout->addWidget(m_animation, 0, Qt::AlignHCenter);
     QWidget* figures = buildLiveStats();
-    panel->setFigures(static_cast<QBoxLayout*>(figures->layout()));
-    layout->addWidget(figures, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    figures->setParent(panel);
     auto* cancel = new ScanningCancelButton(panel);
     cancel->setObjectName(QStringLiteral("cancelScanButton"));
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_state.cancelScan(); });
-    layout->addWidget(cancel, 0, Qt::AlignHCenter);
-    // An empty item below the button; being an item of the stack, it keeps
-    // the stack's spacing above it (a layout spacer would not).
-    auto* foot = new QWidget(panel);
-    layout->addWidget(foot);
-    panel->setFoot(foot);
+    panel->setParts(m_animation, figures, cancel);
     return panel;
 }
 
@@ -292,7 +266,7 @@ QWidget* ScanningView::buildLiveStats()
     auto* live = new QWidget(this);
     live->setObjectName(QStringLiteral("liveStats"));
     live->setFixedWidth(kLiveStatsMaxWidth);
-    QVBoxLayout* layout = stack(live, ScannerPanel::kFiguresSpacing);
+    QVBoxLayout* layout = stack(live, ScannerPanel::kFull.figures);
 
     // Files and folders.
     auto* counters = new ScanningRoundedBox(secondaryAt(0.1), 12, live);
@@ -391,7 +365,7 @@ QWidget* ScanningView::buildDetailsPanel()
     header->setParts(headerRow, title, {m_headerSpinnerRow, m_phaseSteps});
     layout->addWidget(header);
 
-    auto* scroll = new QScrollArea(panel);
+    auto* scroll = new DetailsPage(panel);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -452,7 +426,7 @@ QWidget* ScanningView::buildLiveSections()
     m_waitingBox->setObjectName(QStringLiteral("waitingBox"));
     auto* waitingRow = new QHBoxLayout(m_waitingBox);
     waitingRow->setContentsMargins(12, 8, 12, 8);
-    waitingRow->addWidget(TextLabel::styled(QStringLiteral("Waiting for scan to start..."), Theme::TextStyle::caption,
+    waitingRow->addWidget(elidingText(QStringLiteral("Waiting for scan to start..."), Theme::TextStyle::caption,
                                       Theme::Emphasis::tertiary, m_waitingBox));
     waitingRow->addStretch(1);
     boxLayout->addWidget(m_waitingBox);
@@ -461,7 +435,8 @@ QWidget* ScanningView::buildLiveSections()
     m_breadcrumbScroll->setFrameShape(QFrame::NoFrame);
     m_breadcrumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_breadcrumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_breadcrumbScroll->setWidgetResizable(false);
+    // The breadcrumb takes the area's width and fits its row to it.
+    m_breadcrumbScroll->setWidgetResizable(true);
     m_breadcrumbScroll->viewport()->setAutoFillBackground(false);
     m_breadcrumb = new ScanningBreadcrumb;
     m_breadcrumb->setObjectName(QStringLiteral("breadcrumb"));
@@ -533,7 +508,7 @@ QWidget* ScanningView::buildPlaceholderColumn()
     preparingRow->setContentsMargins(12, 10, 12, 10);
     preparingRow->setSpacing(8);
     preparingRow->addWidget(new Spinner(12, preparing));
-    preparingRow->addWidget(TextLabel::styled(QStringLiteral("Preparing to scan..."), Theme::TextStyle::subheadline,
+    preparingRow->addWidget(elidingText(QStringLiteral("Preparing to scan..."), Theme::TextStyle::subheadline,
                                         Theme::Emphasis::secondary, preparing));
     preparingRow->addStretch(1);
     location->addWidget(preparing);

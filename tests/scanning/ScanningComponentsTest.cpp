@@ -3,9 +3,12 @@
 #include "scanning/LoadingStatBoxSkeleton.h"
 #include "scanning/PhaseStepsIndicator.h"
 #include "scanning/ScanCounterBox.h"
+#include "scanning/ScanMetricCard.h"
 #include "scanning/ScanProgressBar.h"
 #include "scanning/ScannerAnimationView.h"
+#include "scanning/ScanningBreadcrumb.h"
 #include "scanning/ScanningPathLine.h"
+#include "scanning/ScanningTileGrid.h"
 #include "scanning/ScanningViewState.h"
 #include "ui/Theme.h"
 
@@ -14,6 +17,7 @@
 #include <QImage>
 #include <QTest>
 #include <QLocale>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -249,4 +253,105 @@ TEST(ScanningPathLine, ShortensInTheMiddleButCopiesTheWholePath)
     EXPECT_TRUE(line.isSelected());
     QTest::keySequence(&line, QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), path);
+}
+
+// The breadcrumb fits its row to the width it is given: whole where it can,
+// then a "…" for as many leading components as need to go, then the last
+// component shortened in the middle; never a name cut at the edge.
+TEST(ScanningBreadcrumb, FitsItsRowToItsWidthWithAnEllipsis)
+{
+    const QString more(QChar(0x2026));
+    const QString last = QStringLiteral("a-file-name-of-sixty-characters-for-the-breadcrumb-to-fit-it");
+    ScanningBreadcrumb crumbs;
+    crumbs.setComponents({QStringLiteral("home"), QStringLiteral("ada"), QStringLiteral("Projects"), last});
+    const int natural = crumbs.sizeHint().width();
+    struct Case {
+        const char* what;
+        int width;
+        int items;       // how many items are drawn
+        bool leading;    // the first is a "…"
+        bool lastWhole;  // the last component whole
+    };
+    const Case cases[] = {
+        {"room for all", natural + 50, 4, false, true},
+        {"exactly enough", natural, 4, false, true},
+        {"one short", natural - 1, 4, true, true},
+        {"narrow", 120, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crumbs.resize(c.width, crumbs.sizeHint().height());
+        const QStringList shown = crumbs.shownItems();
+        EXPECT_LE(crumbs.rowWidth(), c.width);
+        EXPECT_EQ(shown.first() == more, c.leading);
+        EXPECT_EQ(shown.back() == last, c.lastWhole) << shown.back().toStdString();
+        if (!c.lastWhole) {
+            EXPECT_TRUE(shown.back().contains(more));
+            // Shortened in the middle: its start and its end stay.
+            EXPECT_TRUE(shown.back().startsWith(last.left(2))) << shown.back().toStdString();
+            EXPECT_TRUE(shown.back().endsWith(last.right(2))) << shown.back().toStdString();
+        }
+        EXPECT_EQ(shown.size(), c.items);
+        if (c.width >= natural) {
+            EXPECT_EQ(shown, crumbs.components());
+        }
+    }
+    // The components are what the path gave, whatever is drawn.
+    EXPECT_EQ(crumbs.components().size(), 4);
+}
+
+// "Activity Log" gives way to a hundred entries' count where the row is too
+// narrow for both, so the two never run into each other.
+TEST(ActivityLogView, TheTitleGivesWayToTheCount)
+{
+    ActivityLogView log;
+    std::deque<ActivityLogEntry> entries;
+    for (int i = 0; i < 100; ++i) {
+        ActivityLogEntry e;
+        e.id = QUuid::createUuid();
+        e.timestamp = QStringLiteral("12:00:00");
+        e.name = QStringLiteral("name");
+        entries.push_back(e);
+    }
+    log.setEntries(entries);
+    EXPECT_EQ(log.countText(), QStringLiteral("100 entries"));
+    log.resize(400, log.sizeHint().height());
+    EXPECT_EQ(log.shownTitle(), QStringLiteral("Activity Log"));
+    log.resize(log.minimumSizeHint().width(), log.sizeHint().height());
+    EXPECT_NE(log.shownTitle(), QStringLiteral("Activity Log"));
+    EXPECT_TRUE(log.shownTitle().isEmpty() || log.shownTitle().endsWith(QChar(0x2026))) << log.shownTitle().toStdString();
+}
+
+// The tile grid gives its height for a width, so that the rows a width makes
+// are known before the grid is given that width, and its least width is one
+// column's whatever the arrangement of the moment.
+TEST(ScanningTileGrid, HeightForWidthAndLeastWidthDoNotHangOnTheArrangement)
+{
+    ScanningTileGrid grid({4, 2, 1}, 24, 12);
+    std::vector<ScanMetricCard*> cards;
+    for (int i = 0; i < 4; ++i) {
+        auto* card = new ScanMetricCard(QStringLiteral("Scan Rate"), QStringLiteral("1234"), QStringLiteral("files/sec"),
+                                        QStringLiteral("bolt.fill"), Qt::yellow);
+        card->setWidthTemplate(QStringLiteral("000000"));
+        grid.addTile(card);
+        cards.push_back(card);
+    }
+    const int tile = cards[0]->sizeHint().width();
+    const int row = cards[0]->sizeHint().height();
+    EXPECT_TRUE(grid.hasHeightForWidth());
+    EXPECT_EQ(grid.heightForWidth(4 * tile + 3 * 24), row);
+    EXPECT_EQ(grid.heightForWidth(2 * tile + 24), 2 * row + 12);
+    EXPECT_EQ(grid.heightForWidth(tile), 4 * row + 3 * 12);
+
+    grid.resize(4 * tile + 3 * 24, row);
+    grid.show();
+    EXPECT_EQ(grid.columns(), 4);
+    const int least = grid.minimumSizeHint().width();
+    EXPECT_LE(least, tile);
+    grid.resize(tile, grid.heightForWidth(tile));
+    EXPECT_EQ(grid.columns(), 1);
+    EXPECT_EQ(grid.minimumSizeHint().width(), least);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_EQ(cards[i]->geometry(), QRect(0, int(i) * (row + 12), tile, row)) << i;
+    }
 }
