@@ -7,8 +7,9 @@
 #include <mutex>
 #include <optional>
 
-// A scanner that publishes one fixed progress and runs until it is cancelled,
-// so a snapshot can hold the scanning screen in any state.
+// A scanner that publishes one progress and runs until it is cancelled, so a
+// snapshot can hold the scanning screen in any state; a scene may move the
+// progress on, as a running scan would.
 class StillScanner : public Scanner
 {
 public:
@@ -25,6 +26,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_cancelled = true;
         m_changed.notify_all();
+    }
+    void setProgress(std::optional<ScanProgress> progress)
+    {
+        std::lock_guard lock(m_mutex);
+        m_progress = std::move(progress);
     }
     std::optional<ScanProgress> currentProgress() const override
     {
