@@ -16,23 +16,19 @@
 #include <algorithm>
 
 BreadcrumbNavigationView::BreadcrumbNavigationView(QWidget* parent)
-    : QScrollArea(parent), m_row(new QWidget), m_layout(new QHBoxLayout(m_row)), m_root(new QToolButton(m_row))
+    : SidewaysScrollArea(parent), m_row(new QWidget), m_layout(new QHBoxLayout(m_row)), m_root(new QToolButton(m_row))
 {
     setObjectName(QStringLiteral("breadcrumb"));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
 
     m_layout->setContentsMargins(8, 6, 8, 6);
     m_layout->setSpacing(4);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_root->setAutoRaise(true);
     m_root->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_root->setFont(Theme::font(Theme::TextStyle::caption));
     m_root->setCursor(Qt::PointingHandCursor);
+    applyFonts();
     m_layout->addWidget(m_root, 0, Qt::AlignVCenter);
     connect(m_root, &QToolButton::clicked, this, &BreadcrumbNavigationView::rootSelected);
     m_row->installEventFilter(this);
@@ -41,6 +37,8 @@ BreadcrumbNavigationView::BreadcrumbNavigationView(QWidget* parent)
     // its tinted panel over the card, not over the window's colour.
     m_row->setAutoFillBackground(false);
     applyColors();
+    // The row or the viewport changed width: the end comes back into view.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &BreadcrumbNavigationView::showLastEntry);
 }
 
 void BreadcrumbNavigationView::setPath(const QString& rootName,
@@ -68,10 +66,23 @@ void BreadcrumbNavigationView::setPath(const QString& rootName,
     }
     m_shown = path.size();
     m_lingering = keepLeaving ? std::max(wasShown, m_shown) : m_shown;
+    m_layout->activate();
     m_row->adjustSize();
-    // The newest entry stays in sight.
-    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+    showLastEntry();
     updateGeometry();
+}
+
+void BreadcrumbNavigationView::showLastEntry()
+{
+    const QWidget* last = m_shown > 0 ? static_cast<QWidget*>(m_items[m_shown - 1]) : m_root;
+    const int margin = m_layout->contentsMargins().right();
+    const int room = viewport()->width();
+    // Its right edge at the viewport's right edge, the row's padding beside
+    // it; an entry wider than the viewport shows its start.
+    int value = last->geometry().right() + 1 + margin - room;
+    value = std::min(value, last->x() - m_layout->contentsMargins().left());
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
 }
 
 std::vector<BreadcrumbPathItem*> BreadcrumbNavigationView::items() const
@@ -90,6 +101,7 @@ void BreadcrumbNavigationView::dropLeaving()
         m_items[i]->hide();
     m_lingering = m_shown;
     m_row->adjustSize();
+    showLastEntry();
     updateGeometry();
 }
 
@@ -107,7 +119,7 @@ bool BreadcrumbNavigationView::eventFilter(QObject* watched, QEvent* event)
         QPainter p(m_row);
         InnerPanel::paint(p, QRectF(m_row->rect()), Theme::kSmallRadius);
     }
-    return QScrollArea::eventFilter(watched, event);
+    return SidewaysScrollArea::eventFilter(watched, event);
 }
 
 void BreadcrumbNavigationView::applyColors()
@@ -121,9 +133,30 @@ void BreadcrumbNavigationView::applyColors()
     m_root->setPalette(p);
 }
 
+void BreadcrumbNavigationView::applyFonts() { m_root->setFont(Theme::font(Theme::TextStyle::caption)); }
+
+bool BreadcrumbNavigationView::event(QEvent* event)
+{
+    // The entries' text styles follow the application font; the row takes
+    // its new width, and comes to its end, once its layout has run.
+    if (event->type() == QEvent::ApplicationFontChange)
+        applyFonts();
+    return SidewaysScrollArea::event(event);
+}
+
 void BreadcrumbNavigationView::changeEvent(QEvent* event)
 {
-    QScrollArea::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    SidewaysScrollArea::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
         applyColors();
+        showLastEntry();
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        showLastEntry();
+        break;
+    default:
+        break;
+    }
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/FolderInfo.h"
-
-#include <QScrollArea>
+#include "ui/SidewaysScrollArea.h"
 
 #include <memory>
 #include <vector>
@@ -12,10 +11,16 @@ class QHBoxLayout;
 class QToolButton;
 
 // The folder treemap's breadcrumb: the root entry and one entry per folder
-// drilled into, in a row that scrolls sideways without scroll bars. Entries
-// are reused when the path changes, never rebuilt, so an entry may change the
-// path from its own click.
-class BreadcrumbNavigationView : public QScrollArea
+// drilled into, in a row that scrolls sideways without scroll bars (a wheel
+// or a swipe over it scrolls it, see SidewaysScrollArea). Entries are reused
+// when the path changes, never rebuilt, so an entry may change the path from
+// its own click.
+//
+// The last entry, the folder on show, stays whole in view: after every change
+// of the path, of the breadcrumb's width or its entries' widths (a font), and
+// of the appearance, the row scrolls to its end. Entries that are still
+// fading out after a step back lie past that end, out of view.
+class BreadcrumbNavigationView : public SidewaysScrollArea
 {
     Q_OBJECT
 public:
@@ -41,11 +46,15 @@ signals:
     void indexSelected(qint64 index);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void applyColors();
+    void applyFonts();
+    // Scrolls the row so that its last entry shows whole.
+    void showLastEntry();
 
     QWidget* m_row;
     QHBoxLayout* m_layout;

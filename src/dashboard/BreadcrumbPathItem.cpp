@@ -15,10 +15,9 @@ BreadcrumbPathItem::BreadcrumbPathItem(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_chevron->setFont(Theme::font(Theme::TextStyle::caption2));
     m_button->setAutoRaise(true);
     m_button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_button->setFont(Theme::font(Theme::TextStyle::caption));
+    applyFonts();
     m_button->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_chevron, 0, Qt::AlignVCenter);
     layout->addWidget(m_button, 0, Qt::AlignVCenter);
@@ -45,9 +44,23 @@ void BreadcrumbPathItem::applyColors()
     m_button->setPalette(p);
 }
 
+void BreadcrumbPathItem::applyFonts()
+{
+    m_chevron->setFont(Theme::font(Theme::TextStyle::caption2));
+    m_button->setFont(Theme::font(Theme::TextStyle::caption));
+}
+
 void BreadcrumbPathItem::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyColors();
+}
+
+bool BreadcrumbPathItem::event(QEvent* event)
+{
+    // Entries made before and after a change of the application font look alike.
+    if (event->type() == QEvent::ApplicationFontChange)
+        applyFonts();
+    return QWidget::event(event);
 }

@@ -25,10 +25,12 @@ signals:
     void tapped();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void applyColors();
+    void applyFonts();
 
     QString m_name;
     bool m_isLast = false;

@@ -312,11 +312,13 @@ void NestedTreemapView::freeAside(std::list<Layout>& layouts, std::list<Layout>:
     }
     // A hundred thousand tiles take milliseconds to free: a thread of its
     // own does it, or this one when the system gives none (a pooled thread
-    // that cannot start would keep the tiles for ever).
+    // that cannot start would keep the tiles for ever). The body holds the
+    // only reference, so the freeing thread lets go of the last one however
+    // soon it ends; a body that never runs is dropped here, by start().
     auto doomed = std::make_shared<Layout>(std::move(*it));
     layouts.erase(it);
     platform::WorkerThread freer;
-    if (freer.start([doomed]() mutable { doomed.reset(); }, 256 * 1024) == 0)
+    if (freer.start([doomed = std::move(doomed)]() mutable { doomed.reset(); }, 256 * 1024) == 0)
         freer.detach();
 }
 

@@ -8,6 +8,7 @@
 #include "landing/HeroBadge.h"
 #include "landing/RecentScanCard.h"
 #include "landing/SelectFolderButton.h"
+#include "ui/SidewaysScrollArea.h"
 #include "ui/Theme.h"
 
 #include <QDragEnterEvent>
@@ -17,10 +18,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QPushButton>
-#include <QCoreApplication>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,28 +56,6 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), ultraThinMaterial());
         p.fillRect(QRect(0, 0, width(), 1), Theme::separator());
-    }
-};
-
-// The row of recent cards: scrolls sideways only, and a mouse wheel turned
-// over it scrolls it sideways too, so the last cards can be reached without
-// a touchpad.
-class RecentCardScroll : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        const QPoint delta = event->angleDelta();
-        if (delta.y() == 0 || qAbs(delta.x()) >= qAbs(delta.y()))
-            return QScrollArea::wheelEvent(event);
-        QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(event->pixelDelta().y(), 0),
-                             QPoint(delta.y(), 0), event->buttons(), event->modifiers(), event->phase(),
-                             event->inverted(), event->source());
-        QCoreApplication::sendEvent(horizontalScrollBar(), &sideways);
-        event->setAccepted(sideways.isAccepted());
     }
 };
 
@@ -181,13 +157,11 @@ QWidget* LandingView::buildRecentStrip()
     header->addWidget(viewAll);
     layout->addLayout(header);
 
-    auto* scroll = new RecentCardScroll(strip);
+    // The row of cards scrolls sideways only; a wheel or a swipe over it
+    // scrolls it, so that the last cards are in reach of any mouse.
+    auto* scroll = new SidewaysScrollArea(strip);
     scroll->setObjectName(QStringLiteral("recentCardScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* row = new QWidget;
     m_cardRow = new QHBoxLayout(row);
     m_cardRow->setContentsMargins(Theme::kPadding, 0, Theme::kPadding, Theme::kPadding);

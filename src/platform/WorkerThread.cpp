@@ -14,6 +14,8 @@ namespace {
 
 // Starts left before the test limit of failStartsAfter(); negative: no limit.
 std::atomic<int> g_startsLeft{-1};
+// Set by setDetachWaits().
+std::atomic<bool> g_detachWaits{false};
 
 bool takeStart()
 {
@@ -125,10 +127,14 @@ void WorkerThread::detach()
 {
     if (!m_state)
         return;
+    if (g_detachWaits.load())
+        return join();
     pthread_detach(m_state->thread);
     State::release(std::exchange(m_state, nullptr));
 }
 
 void WorkerThread::failStartsAfter(int starts) { g_startsLeft.store(starts < 0 ? -1 : starts); }
+
+void WorkerThread::setDetachWaits(bool waits) { g_detachWaits.store(waits); }
 
 }  // namespace platform

@@ -48,6 +48,9 @@ public:
     // in the process) every start fails with EAGAIN, as under a limit on
     // processes; a negative count lifts the limit.
     static void failStartsAfter(int starts);
+    // For tests: detach() waits for the thread to end before it lets go, as
+    // when a short body ends before its starter has detached it.
+    static void setDetachWaits(bool waits);
 
 private:
     struct State;

@@ -1,6 +1,7 @@
 #include "support/SampleResult.h"
 #include "dashboard/NestedTreemapView.h"
 
+#include "platform/WorkerThread.h"
 #include "ui/AnimationSwitch.h"
 
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -193,6 +195,75 @@ TEST(NestedTreemapView, KeepsOneLayoutPerFolderAndAFewFolders)
     s.view.setFolder(s.root);
     s.view.tiles();
     EXPECT_LE(s.view.keptLayouts(), 4u);
+}
+
+// A root of 30 folders of 30 folders of 30: laid out large, nearly 28,000
+// tiles, a layout that is freed aside.
+FolderInfo wideTree()
+{
+    std::vector<FolderInfo> outer;
+    for (int i = 0; i < 30; ++i) {
+        const QString a = QStringLiteral("/w/%1").arg(i);
+        std::vector<FolderInfo> middle;
+        for (int j = 0; j < 30; ++j) {
+            const QString b = a + QStringLiteral("/%1").arg(j);
+            std::vector<FolderInfo> inner;
+            for (int k = 0; k < 30; ++k)
+                inner.push_back(folder(b + QStringLiteral("/%1").arg(k), 10));
+            middle.push_back(folder(b, 300, std::move(inner)));
+        }
+        outer.push_back(folder(a, 9000, std::move(middle)));
+    }
+    return folder(QStringLiteral("/w"), 270'000, std::move(outer));
+}
+
+// A large layout that goes is freed on a thread of its own, also when that
+// thread ends before the window's thread has let go of it, and on the
+// window's thread when the system gives no thread. Which thread freed it
+// shows in the tree the layout was the last to hold.
+TEST(NestedTreemapView, ALargeLayoutIsFreedOffTheWindowsThreadWhateverEndsFirst)
+{
+    struct Case {
+        const char* name;
+        bool threadStarts;
+    };
+    const Case cases[] = {{"a freeing thread that ends before it is let go", true}, {"no thread to be had", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread::id freedOn;
+        bool freed = false;
+        // The tree is handed over with a deleter that records its thread.
+        std::shared_ptr<const FolderInfo> handed(new FolderInfo(wideTree()), [&](const FolderInfo* f) {
+            freedOn = std::this_thread::get_id();
+            freed = true;
+            delete f;
+        });
+        NestedTreemapView view;
+        view.resize(4000, 4000);
+        view.setFolder(handed);
+        ASSERT_GT(view.tiles().size(), 20'000u);
+        handed.reset();
+        // Four other folders push its layout out of those kept.
+        const std::shared_ptr<const FolderInfo> small = tree();
+        const std::shared_ptr<const FolderInfo> others[] = {
+            small, std::shared_ptr<const FolderInfo>(small, &small->childFolders[0]),
+            std::shared_ptr<const FolderInfo>(small, &small->childFolders[0].childFolders[0]),
+            std::shared_ptr<const FolderInfo>(small, &small->childFolders[1])};
+        platform::WorkerThread::setDetachWaits(true);
+        if (!c.threadStarts)
+            platform::WorkerThread::failStartsAfter(0);
+        for (const auto& other : others) {
+            view.setFolder(other);
+            view.tiles();
+        }
+        platform::WorkerThread::failStartsAfter(-1);
+        platform::WorkerThread::setDetachWaits(false);
+        ASSERT_TRUE(freed);
+        if (c.threadStarts)
+            EXPECT_NE(freedOn, std::this_thread::get_id());
+        else
+            EXPECT_EQ(freedOn, std::this_thread::get_id());
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/FileNameCodec.h"
 #include "model/Formatting.h"
 #include "ui/ElidingLabel.h"
+#include "support/WheelEvents.h"
 
 #include <QAbstractButton>
 #include <QMimeData>
@@ -17,6 +18,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -194,6 +197,104 @@ TEST_F(LandingViewTest, AMouseWheelScrollsTheCardsSideways)
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(scroll->viewport(), &down);
     EXPECT_GT(bar->value(), 0);
+}
+
+// In a 790-point window the strip shows two and a half of its five cards. A
+// wheel turned up, down or sideways and a touchpad swipe, over a card, over
+// the gap between two cards or over the padding below them, scroll the
+// cards sideways, so that the last card comes whole into view and opens its
+// result.
+TEST_F(LandingViewTest, TheWheelBringsEveryCardIntoViewInANarrowWindow)
+{
+    std::vector<AnalysisResult> five;
+    for (int i = 0; i < 5; ++i)
+        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
+    harness.addToHistory(five);
+    const auto view = makeView();
+    view->resize(790 - 250, 680);  // beside the sidebar
+    QCoreApplication::processEvents();
+    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("recentCardScroll"));
+    ASSERT_TRUE(scroll);
+    QWidget* viewport = scroll->viewport();
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    const QList<RecentScanCard*> cards = view->recentCards();
+    ASSERT_EQ(cards.size(), 5);
+    const auto inViewport = [&](const QWidget* w) { return QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()); };
+    const auto showsWhole = [&](const QWidget* w) { return viewport->rect().contains(inViewport(w)); };
+    ASSERT_TRUE(showsWhole(cards[0]));
+    ASSERT_FALSE(showsWhole(cards[2]));  // cut at the edge
+    EXPECT_FALSE(bar->isVisible());
+
+    enum class Over { card, gap, padding };
+    struct Case {
+        const char* name;
+        Over over;
+        std::function<void(const QPoint&)> turn;
+        int moved;  // points towards the end
+    };
+    const auto down = [&](const QPoint& at) { wheel::notch(viewport, at, 0, -1); };
+    const Case cases[] = {
+        {"a wheel turned down over a card", Over::card, down, 60},
+        {"a wheel turned down over a gap", Over::gap, down, 60},
+        {"a wheel turned down over the padding", Over::padding, down, 60},
+        {"two notches down over a card", Over::card, [&](const QPoint& at) { down(at); down(at); }, 120},
+        {"a wheel turned right over a card", Over::card, [&](const QPoint& at) { wheel::notch(viewport, at, -1, 0); },
+         60},
+        {"a swipe to the left over a card", Over::card,
+         [&](const QPoint& at) { wheel::swipe(viewport, at, {{-20, 0}, {-15, 1}}); }, 35},
+        {"a swipe upwards over a gap", Over::gap,
+         [&](const QPoint& at) { wheel::swipe(viewport, at, {{0, -10}, {0, -25}, {0, -5}}); }, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->setValue(0);
+        const QRect first = inViewport(cards[0]);
+        QPoint at = first.center();
+        if (c.over == Over::gap)
+            at = QPoint(first.right() + 6, first.center().y());
+        else if (c.over == Over::padding)
+            at = QPoint(first.center().x(), first.bottom() + 8);
+        ASSERT_LT(at.y(), viewport->height());
+        c.turn(at);
+        EXPECT_EQ(bar->value(), c.moved);
+    }
+
+    // At the start a turn up leaves the row as it is; down to the end, notch
+    // by notch.
+    bar->setValue(0);
+    const QPoint middle = viewport->rect().center();
+    wheel::notch(viewport, middle, 0, 1);
+    EXPECT_EQ(bar->value(), 0);
+    for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i)
+        wheel::notch(viewport, middle, 0, -1);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    ASSERT_TRUE(showsWhole(cards[4]));
+    QTest::mouseClick(cards[4], Qt::LeftButton);
+    ASSERT_TRUE(harness.state().currentResult());
+    EXPECT_EQ(harness.state().currentResult()->id, five[4].id);
+}
+
+// A swipe goes whole to the row or to the page, as its first move decides:
+// begun towards an end the row lies at, it stays the page's when it turns.
+TEST_F(LandingViewTest, ASwipeTheRowCannotBeginStaysThePages)
+{
+    std::vector<AnalysisResult> five;
+    for (int i = 0; i < 5; ++i)
+        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
+    harness.addToHistory(five);
+    const auto view = makeView();
+    view->resize(790 - 250, 680);
+    QCoreApplication::processEvents();
+    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("recentCardScroll"));
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    // Towards the start first, which the row cannot follow, then back.
+    wheel::swipe(scroll->viewport(), scroll->viewport()->rect().center(), {{0, 20}, {0, -30}, {0, -30}});
+    EXPECT_EQ(bar->value(), 0);
+    // Begun towards the end, the whole swipe is the row's, the turn back too.
+    wheel::swipe(scroll->viewport(), scroll->viewport()->rect().center(), {{0, -30}, {0, -30}, {0, 20}});
+    EXPECT_EQ(bar->value(), 40);
 }
 
 TEST_F(LandingViewTest, ButtonsSetTheirFields)
