@@ -1,3 +1,4 @@
+#include "LayoutCheck.h"
 #include "support/ShellHarness.h"
 #include "support/TestSupport.h"
 
@@ -100,41 +101,14 @@ QString where(const QWidget* w)
     return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName();
 }
 
-// The least height and width a layout must give `w` for all of it to show.
-QSize leastSize(const QWidget* w)
-{
-    QWidgetItem item(const_cast<QWidget*>(w));
-    QSize least = item.minimumSize();
-    if (item.hasHeightForWidth())
-        least.setHeight(item.heightForWidth(w->width()));
-    return least;
-}
-
 bool shows(const QWidget* w, const QWidget* root) { return w->isVisibleTo(root) && w->width() > 0 && w->height() > 0; }
 
-// Every shown widget inside `root` lies inside its parent and has the room
-// it asks for; the content of a scroll area that scrolls downwards may run
-// past the bottom of its viewport.
+// Every shown widget inside `root` lies inside its parent, over no sibling,
+// with the room it asks for and its texts whole; the content of a scroll
+// area that scrolls downwards may run past the bottom of its viewport.
 void expectWholeInside(const QWidget* root)
 {
-    for (const QWidget* w : root->findChildren<QWidget*>()) {
-        if (!shows(w, root))
-            continue;
-        SCOPED_TRACE(where(w).toStdString());
-        const QRect room = w->parentWidget()->rect();
-        const QRect r = w->geometry();
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()->parentWidget());
-        if (area && area->viewport() == w->parentWidget()) {
-            EXPECT_GE(r.left(), room.left());
-            EXPECT_LE(r.right(), room.right());
-        } else {
-            EXPECT_TRUE(room.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
-                                          << " in " << room.width() << "x" << room.height();
-        }
-        const QSize least = leastSize(w);
-        EXPECT_GE(w->width(), least.width());
-        EXPECT_GE(w->height(), least.height());
-    }
+    EXPECT_EQ(LayoutCheck::faults(*root), QStringList());
 }
 
 // Whole, or shortened on purpose with an ellipsis.

@@ -34,6 +34,16 @@ protected:
         return view;
     }
 
+    // Five stored results, newest first, for a full strip.
+    std::vector<AnalysisResult> storeFive()
+    {
+        std::vector<AnalysisResult> five;
+        for (int i = 0; i < 5; ++i)
+            five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
+        harness.addToHistory(five);
+        return five;
+    }
+
     ShellHarness harness;
 };
 
@@ -179,10 +189,7 @@ TEST_F(LandingViewTest, ALongNameStaysOnOneLine)
 
 TEST_F(LandingViewTest, AMouseWheelScrollsTheCardsSideways)
 {
-    std::vector<AnalysisResult> five;
-    for (int i = 0; i < 5; ++i)
-        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
-    harness.addToHistory(five);
+    storeFive();
     const auto view = makeView();
     view->resize(500, 800);
     QCoreApplication::processEvents();
@@ -206,10 +213,7 @@ TEST_F(LandingViewTest, AMouseWheelScrollsTheCardsSideways)
 // result.
 TEST_F(LandingViewTest, TheWheelBringsEveryCardIntoViewInANarrowWindow)
 {
-    std::vector<AnalysisResult> five;
-    for (int i = 0; i < 5; ++i)
-        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
-    harness.addToHistory(five);
+    const std::vector<AnalysisResult> five = storeFive();
     const auto view = makeView();
     view->resize(790 - 250, 680);  // beside the sidebar
     QCoreApplication::processEvents();
@@ -278,10 +282,7 @@ TEST_F(LandingViewTest, TheWheelBringsEveryCardIntoViewInANarrowWindow)
 // begun towards an end the row lies at, it stays the page's when it turns.
 TEST_F(LandingViewTest, ASwipeTheRowCannotBeginStaysThePages)
 {
-    std::vector<AnalysisResult> five;
-    for (int i = 0; i < 5; ++i)
-        five.push_back(resultAt(QStringLiteral("/data/scan%1").arg(i), 1));
-    harness.addToHistory(five);
+    storeFive();
     const auto view = makeView();
     view->resize(790 - 250, 680);
     QCoreApplication::processEvents();

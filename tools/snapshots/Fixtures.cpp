@@ -277,18 +277,21 @@ FolderInfo folderTree()
                  node(QStringLiteral("Design"), 3'500'000'000, 31, 1, {})});
 }
 
+FolderInfo folderNode(const QString& path, qint64 bytes, qint64 files, qint64 depth, qint64 colour)
+{
+    FolderInfo f;
+    f.path = path;
+    f.name = path.section(QLatin1Char('/'), -1);
+    f.depth = depth;
+    f.color = folderColorAt(colour);
+    f.totalSize = bytes;
+    f.fileCount = files;
+    return f;
+}
+
 FolderInfo flatFolderTree(int subfolders, bool deepChain)
 {
-    const auto node = [](const QString& path, qint64 bytes, qint64 files, qint64 depth, qint64 colour) {
-        FolderInfo f;
-        f.path = path;
-        f.name = path.section(QLatin1Char('/'), -1);
-        f.depth = depth;
-        f.color = folderColorAt(colour);
-        f.totalSize = bytes;
-        f.fileCount = files;
-        return f;
-    };
+    const auto node = folderNode;
     const QString names[] = {QStringLiteral("Media"),     QStringLiteral("Photos"),   QStringLiteral("Code"),
                              QStringLiteral("Music"),     QStringLiteral("Downloads"), QStringLiteral("Design"),
                              QStringLiteral("Documents"), QStringLiteral("Archive"),   QStringLiteral("Notes"),

@@ -36,6 +36,10 @@ std::vector<AnalysisResult> history(const QDateTime& now = referenceNow());
 // children). Its root path is result().rootPath.
 FolderInfo folderTree();
 
+// One folder of a tree, named after the last part of its path, without
+// children: its size, files, depth and the colour at `colour`.
+FolderInfo folderNode(const QString& path, qint64 bytes, qint64 files, qint64 depth, qint64 colour);
+
 // A folder tree of the result's root with `subfolders` folders, largest
 // first, and files of its own. With `deepChain` the first folder holds a
 // chain three deep of long names, to drill into for a long breadcrumb.

@@ -100,16 +100,7 @@ std::vector<AnalysisResult> realHistory()
 // deep down its first branch, with neighbours at each level.
 FolderInfo longNameTree()
 {
-    const auto node = [](const QString& path, qint64 bytes, qint64 files, qint64 depth, qint64 colour) {
-        FolderInfo f;
-        f.path = path;
-        f.name = path.section(QLatin1Char('/'), -1);
-        f.depth = depth;
-        f.color = folderColorAt(colour);
-        f.totalSize = bytes;
-        f.fileCount = files;
-        return f;
-    };
+    const auto node = fixtures::folderNode;
     FolderInfo root = node(scannedRoot(), 0, 812, 0, 0);
     std::vector<FolderInfo>* level = &root.childFolders;
     QString parent = root.path;
