@@ -7,6 +7,7 @@
 #include "ui/AnimatedProgressBar.h"
 #include "ui/CardFrame.h"
 #include "ui/ElidingLabel.h"
+#include "ui/FlowRowLayout.h"
 #include "ui/ProminentButton.h"
 #include "ui/Spinner.h"
 #include "ui/SymbolLabel.h"
@@ -16,15 +17,25 @@
 
 #include <QHBoxLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using Rules = FolderAnalysisRules;
 using Phase = FolderTreeProgress::Phase;
+
+// The room between the lines of a row that has wrapped.
+constexpr int kWrappedLineSpacing = 8;
+// The current item's row is at most this wide, and keeps room for about so
+// many characters before it leaves a line it shares.
+constexpr int kCurrentItemMaxWidth = 250;
+constexpr int kCurrentItemLeastChars = 16;
 
 QWidget* row(QWidget* parent, int spacing)
 {
@@ -52,7 +63,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize) {
-            const int room = static_cast<QWidget*>(watched)->contentsRect().width();
+            // The room inside the watched widget's own padding.
+            auto* widget = static_cast<QWidget*>(watched);
+            int room = widget->contentsRect().width();
+            if (const QLayout* layout = widget->layout())
+                room -= layout->contentsMargins().left() + layout->contentsMargins().right();
             for (QBoxLayout* row : m_rows) {
                 const auto direction = room >= sideBySide(*row) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
                 if (row->direction() != direction)
@@ -63,24 +78,33 @@ protected:
     }
 
 private:
-    // The width of the row's parts side by side, whatever its direction now.
-    static int sideBySide(const QBoxLayout& row)
+    bool isRow(const QBoxLayout& layout) const
     {
+        return std::find(m_rows.begin(), m_rows.end(), &layout) != m_rows.end();
+    }
+
+    // The width of the layout's parts as they stand when every row is side
+    // by side: a row's parts (whatever its direction now) one beside the
+    // other, the parts of any other vertical layout one above the other.
+    int sideBySide(const QBoxLayout& layout) const
+    {
+        const bool across = isRow(layout) || layout.direction() == QBoxLayout::LeftToRight
+                            || layout.direction() == QBoxLayout::RightToLeft;
         int width = 0;
         int parts = 0;
-        for (int i = 0; i < row.count(); ++i) {
-            QLayoutItem* item = row.itemAt(i);
+        for (int i = 0; i < layout.count(); ++i) {
+            QLayoutItem* item = layout.itemAt(i);
             if (item->isEmpty())
                 continue;
-            width += item->widget() && item->widget()->layout()
-                         ? sideBySideOf(*item->widget())
-                         : item->sizeHint().width();
+            const int part = item->widget() ? sideBySideOf(*item->widget()) : item->sizeHint().width();
+            width = across ? width + part : std::max(width, part);
             ++parts;
         }
-        const QMargins m = row.contentsMargins();
-        return width + std::max(0, parts - 1) * std::max(0, row.spacing()) + m.left() + m.right();
+        const QMargins m = layout.contentsMargins();
+        const int gaps = across ? std::max(0, parts - 1) * std::max(0, layout.spacing()) : 0;
+        return width + gaps + m.left() + m.right();
     }
-    static int sideBySideOf(const QWidget& w)
+    int sideBySideOf(const QWidget& w) const
     {
         if (const auto* box = qobject_cast<const QBoxLayout*>(w.layout()))
             return sideBySide(*box);
@@ -229,34 +253,52 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(16);
 
-    QWidget* phases = row(m_details, 12);
+    // The phase row: the two steps, and at the trailing edge the detail
+    // text, which goes under the steps where the row cannot hold both.
+    auto* phases = new QWidget(m_details);
+    phases->setObjectName(QStringLiteral("phaseRow"));
+    auto* phaseLayout = new FlowRowLayout(phases);
+    phaseLayout->setSpacing(12);
+    phaseLayout->setLineSpacing(kWrappedLineSpacing);
+    phaseLayout->setLineAlignment(FlowRowLayout::LineAlignment::spread);
+    phases->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QWidget* steps = row(phases, 12);
     m_scanStep = new LabelRow(Symbols::name("doc.text.magnifyingglass"), QStringLiteral("Scan"),
-                              Theme::TextStyle::caption, Theme::secondary(), phases);
-    auto* chevron = new SymbolLabel(QStringLiteral("chevron.right"), Theme::tertiary(), phases);
+                              Theme::TextStyle::caption, Theme::secondary(), steps);
+    auto* chevron = new SymbolLabel(QStringLiteral("chevron.right"), Theme::tertiary(), steps);
     chevron->setFont(Theme::font(Theme::TextStyle::caption2));
     m_buildStep = new LabelRow(Symbols::name("square.grid.2x2"), QStringLiteral("Build"), Theme::TextStyle::caption,
-                               Theme::secondary(), phases);
+                               Theme::secondary(), steps);
+    rowLayout(steps)->addWidget(m_scanStep);
+    rowLayout(steps)->addWidget(chevron);
+    rowLayout(steps)->addWidget(m_buildStep);
     m_detailText = new TextLabel(phases);
     m_detailText->setTextFormat(Qt::PlainText);
     Theme::style(m_detailText, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     m_detailText->setFont(
         Theme::font(Theme::TextStyle::subheadline, Theme::kDefaultWeight, Theme::Design::standard, true));
-    rowLayout(phases)->addWidget(m_scanStep);
-    rowLayout(phases)->addWidget(chevron);
-    rowLayout(phases)->addWidget(m_buildStep);
-    rowLayout(phases)->addStretch(1);
-    rowLayout(phases)->addWidget(m_detailText);
+    phaseLayout->addWidget(steps);
+    phaseLayout->addWidget(m_detailText);
 
     m_bar = new AnimatedProgressBar(QStringLiteral("orange"), QStringLiteral("yellow"), 8, m_details);
     m_phaseSpinner = new Spinner(16, m_details);
 
-    QWidget* stats = row(m_details, 24);
+    // The statistics row, centred: the figures whole, then the current
+    // item, which is shortened in the middle before anything wraps, and
+    // goes to a line of its own only where even a shortened name has no room.
+    auto* stats = new QWidget(m_details);
+    stats->setObjectName(QStringLiteral("statisticsRow"));
+    auto* statsLayout = new FlowRowLayout(stats);
+    statsLayout->setSpacing(24);
+    statsLayout->setLineSpacing(kWrappedLineSpacing);
+    statsLayout->setLineAlignment(FlowRowLayout::LineAlignment::centred);
+    stats->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_percent = new LabelRow(Symbols::name("percent"), {}, Theme::TextStyle::caption,
                              Theme::color(QStringLiteral("orange")), stats);
     m_elapsed = new LabelRow(Symbols::name("clock"), {}, Theme::TextStyle::caption, Theme::secondary(), stats);
     m_remaining = new LabelRow(Symbols::name("hourglass"), {}, Theme::TextStyle::caption, Theme::tertiary(), stats);
     QWidget* current = row(stats, 4);
-    current->setMaximumWidth(250);
+    current->setMaximumWidth(kCurrentItemMaxWidth);
     m_currentSymbol = new SymbolLabel(QStringLiteral("doc"), Theme::tertiary(), current);
     m_currentSymbol->setFont(Theme::font(Theme::TextStyle::caption));
     m_currentItem = new ElidingLabel({}, Qt::ElideMiddle, current);
@@ -264,12 +306,14 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     Theme::setTextColor(m_currentItem, Theme::tertiary());
     rowLayout(current)->addWidget(m_currentSymbol);
     rowLayout(current)->addWidget(m_currentItem, 1);
-    rowLayout(stats)->addStretch(1);
-    rowLayout(stats)->addWidget(m_percent);
-    rowLayout(stats)->addWidget(m_elapsed);
-    rowLayout(stats)->addWidget(m_remaining);
-    rowLayout(stats)->addWidget(current, 1);
-    rowLayout(stats)->addStretch(1);
+    statsLayout->addWidget(m_percent);
+    statsLayout->addWidget(m_elapsed);
+    statsLayout->addWidget(m_remaining);
+    statsLayout->addWidget(current);
+    // Shortened no further than about sixteen characters on a line it shares.
+    const QFontMetrics captionMetrics(m_currentItem->font());
+    statsLayout->setYielding(current, m_currentSymbol->sizeHint().width() + rowLayout(current)->spacing()
+                                          + captionMetrics.averageCharWidth() * kCurrentItemLeastChars);
 
     details->addWidget(phases);
     details->addWidget(m_bar);
@@ -396,13 +440,22 @@ void FolderAnalysisSection::refresh()
         break;
     }
     refreshProgress();
+    // Each page asks for its own height, not the tallest page's: the page
+    // on show from the first, as after every change.
+    bool policyChanged = false;
+    for (QWidget* p : {m_promptPage, m_progressPage, m_treePage}) {
+        const QSizePolicy::Policy vertical = p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        if (p->sizePolicy().verticalPolicy() != vertical) {
+            p->setSizePolicy(p->sizePolicy().horizontalPolicy(), vertical);
+            policyChanged = true;
+        }
+    }
     if (m_stack->currentWidget() != page) {
         m_stack->setCurrentWidget(page);
-        // Each page asks for its own height, not the tallest page's.
-        for (QWidget* p : {m_promptPage, m_progressPage, m_treePage})
-            p->setSizePolicy(p->sizePolicy().horizontalPolicy(), p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         updateGeometry();
         emit presentationChanged();
+    } else if (policyChanged) {
+        updateGeometry();
     }
 }
 

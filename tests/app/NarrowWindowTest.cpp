@@ -2,6 +2,7 @@
 #include "support/SampleResult.h"
 #include "support/ShellHarness.h"
 #include "support/TestSupport.h"
+#include "support/TextFit.h"
 
 #include "app/ContentView.h"
 #include "app/CorvellianspurApp.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QThread>
 
@@ -434,6 +436,86 @@ TEST(ScrollAreas, EachScreenHasOneScrollArea)
             ++pages;
         }
         EXPECT_EQ(pages, 1);
+    }
+}
+
+// The folder analysis's progress panel in the window at its least width,
+// with the sidebar at its least, ideal and greatest width, and in wider
+// windows: during a large build every text of the panel stands whole inside
+// it; only the current item may be shortened, in the middle.
+TEST(NarrowDashboard, TheBuildProgressPanelShowsEveryTextWhole)
+{
+    struct Window {
+        const char* name;
+        QSize size;
+        int sidebar;
+    };
+    const Window windows[] = {
+        {"least window, least sidebar", MainWindow::kMinimumSize, ContentView::kSidebarMinWidth},
+        {"least window, ideal sidebar", MainWindow::kMinimumSize, ContentView::kSidebarIdealWidth},
+        {"least window, widest sidebar", MainWindow::kMinimumSize, ContentView::kSidebarMaxWidth},
+        {"1000 wide", QSize(1000, 700), ContentView::kSidebarIdealWidth},
+        {"1920 wide", QSize(1920, 1080), ContentView::kSidebarIdealWidth},
+    };
+    struct Progress {
+        const char* name;
+        FolderTreeProgress::Phase phase;
+        qint64 total;
+        qint64 processed;
+        QString current;
+        int elapsedSeconds;
+    };
+    const Progress progresses[] = {
+        {"enumerating", FolderTreeProgress::Phase::enumerating, 0, 139'793,
+         QStringLiteral("139,793 items (17,180 folders)"), 63},
+        {"building at 18 %", FolderTreeProgress::Phase::building, 17'180, 3'230, QStringLiteral("site-packages"), 12},
+        {"building, three-digit seconds and a long name", FolderTreeProgress::Phase::building, 234'567, 46'913,
+         QStringLiteral("com.example.application-support-files.cache-data-2024archive"), 123},
+    };
+    MainWindowFixture f;
+    f.show(Screen::dashboard);
+    auto* dashboard = qobject_cast<DashboardView*>(f.screen());
+    ASSERT_TRUE(dashboard);
+    enter(*dashboard, DashboardState::progress);
+    FolderAnalysisSection* section = dashboard->folderAnalysis();
+    QWidget* panel = section->progressPanel();
+    for (const Window& w : windows) {
+        f.window().resize(w.size);
+        MainWindowFixture::settle();
+        QSplitter* splitter = f.window().contentView()->splitter();
+        splitter->setSizes({w.sidebar, w.size.width()});
+        MainWindowFixture::settle();
+        for (const Progress& p : progresses) {
+            SCOPED_TRACE(testing::Message() << w.name << ", " << p.name << ", the panel " << panel->width()
+                                            << " wide");
+            FolderTreeProgress progress;
+            progress.phase = p.phase;
+            progress.totalItems = p.total;
+            progress.processedItems = p.processed;
+            progress.currentFolder = p.current;
+            progress.startTime = QDateTime::currentDateTimeUtc().addSecs(-p.elapsedSeconds);
+            section->showProgress(progress, QDateTime::currentDateTimeUtc());
+            MainWindowFixture::settle();
+            ASSERT_EQ(f.window().size(), w.size);
+            ASSERT_TRUE(panel->isVisibleTo(dashboard));
+            ElidingLabel* current = nullptr;
+            for (ElidingLabel* l : panel->findChildren<ElidingLabel*>())
+                if (l->elideMode() == Qt::ElideMiddle && l->text() == p.current && l->isVisibleTo(panel))
+                    current = l;
+            ASSERT_TRUE(current);
+            textfit::expectTextsWhole(panel, current);
+            // The current item is shortened only where its line of the
+            // statistics row has no room left beside the figures.
+            std::vector<QWidget*> parts;
+            for (const QString& text : section->progressTexts().mid(1, 3))
+                if (QWidget* label = text.isEmpty() ? nullptr : textfit::labelOf(panel, text))
+                    parts.push_back(label->parentWidget());
+            parts.push_back(current->parentWidget());
+            textfit::expectShortenedOnlyWhereFull(current, parts, 24);
+            // The panel lies whole inside the dashboard's page.
+            QWidget* viewport = dashboard->scrollArea()->viewport();
+            EXPECT_LE(panel->mapTo(viewport, QPoint(panel->width(), 0)).x(), viewport->width());
+        }
     }
 }
 

@@ -10,9 +10,15 @@
 #include "model/Formatting.h"
 #include "services/FolderTreeService.h"
 #include "support/PaletteSwitch.h"
+#include "support/TextFit.h"
+#include "ui/CardFrame.h"
+#include "ui/ElidingLabel.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 
 #include <QPushButton>
 #include <QTest>
@@ -387,6 +393,218 @@ TEST(FolderAnalysisSection, ProgressPanelFollowsThePhases)
     EXPECT_TRUE(section.isProgressBarShown());
     EXPECT_DOUBLE_EQ(section.progressBarFraction(), 0);
     EXPECT_EQ(section.progressTexts()[1], QString());
+}
+
+// The widths the section is given on the dashboard: from the least any of
+// its cards is given (400), through the 500 to 527 that the window at its
+// least width leaves it, up to a wide window.
+constexpr int kPanelWidths[] = {400, 430, 460, 480, 500, 530, 560, 600, 650, 700, 800, 1000, 1400};
+
+// The desktop's font, and a larger one as a user who reads large text sets
+// it: the panel's texts grow with it.
+struct FontScale {
+    const char* name;
+    double scale;
+};
+constexpr FontScale kFontScales[] = {{"the desktop's font", 1.0}, {"a larger font", 1.4}};
+
+// The application font at `scale` times its size while it lives.
+class AppFontScale
+{
+public:
+    explicit AppFontScale(double scale) : m_saved(QApplication::font())
+    {
+        QFont f = m_saved;
+        f.setPointSizeF(m_saved.pointSizeF() * scale);
+        QApplication::setFont(f);
+    }
+    ~AppFontScale() { QApplication::setFont(m_saved); }
+    AppFontScale(const AppFontScale&) = delete;
+    AppFontScale& operator=(const AppFontScale&) = delete;
+
+private:
+    QFont m_saved;
+};
+
+// Gives the section `width` and the height it asks for there, as the
+// dashboard's column does: in a column of that width, with the rest of its
+// height below, whatever the least width the section would ask for itself.
+void layOut(QWidget& column, FolderAnalysisSection& section, int width)
+{
+    ASSERT_EQ(section.parentWidget(), &column);
+    auto* layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&section);
+    layout->addStretch(1);
+    column.setFixedSize(width, 2000);
+    column.show();
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(section.width(), width);
+}
+
+using textfit::expectReadingOrder;
+using textfit::expectTextsWhole;
+using textfit::labelOf;
+
+QRect onPanel(const QWidget* w, const QWidget* panel) { return textfit::on(w, panel); }
+
+struct PanelCase {
+    const char* name;
+    FolderTreeProgress::Phase phase;
+    qint64 total;
+    qint64 processed;
+    QString current;
+    int elapsedMs;
+};
+
+// The progress panel with the figures a build of a large tree really
+// shows, at every width of the dashboard from the narrowest window up:
+// each text whole where it stands, inside the panel, in the order of the
+// row it belongs to; only the current item may be shortened, in the middle,
+// and only where the line it stands on has no room left for it.
+TEST(FolderAnalysisSection, EveryTextOfTheProgressPanelStandsWholeAtEveryWidth)
+{
+    using Phase = FolderTreeProgress::Phase;
+    const QString longName = QStringLiteral("com.example.application-support-files.cache-data-2024archive");
+    ASSERT_EQ(longName.size(), 60);
+    const QString longPath = QStringLiteral("/home/ada/Projects/") + QString(90, QLatin1Char('p'))
+                             + QStringLiteral("/") + longName;
+    const PanelCase cases[] = {
+        {"enumerating, running count", Phase::enumerating, 0, 139'793,
+         QStringLiteral("139,793 items (17,180 folders)"), 63'400},
+        {"enumerating, at the start", Phase::enumerating, 0, 0, longPath, 0},
+        {"enumerating, three-digit seconds", Phase::enumerating, 0, 1'234'567,
+         QStringLiteral("1,234,567 items (234,567 folders)"), 123'400},
+        {"building at 0 %", Phase::building, 17'180, 0, QStringLiteral("/usr"), 6'100},
+        {"building at 18 %", Phase::building, 17'180, 3'230, QStringLiteral("site-packages"), 12'300},
+        {"building at 99 %", Phase::building, 234'567, 233'000, QStringLiteral("node_modules"), 98'700},
+        {"building at 100 %", Phase::building, 234'567, 234'568, QStringLiteral("usr"), 99'900},
+        {"building with no total", Phase::building, 0, 1, QStringLiteral("usr"), 100},
+        {"building, three-digit seconds", Phase::building, 234'567, 46'913, QStringLiteral("share"), 123'400},
+        {"building, long folder name", Phase::building, 234'567, 123'456, longName, 123'400},
+        {"building, long root path", Phase::building, 234'567, 0, longPath, 123'400},
+        {"complete", Phase::complete, 234'567, 234'568, QStringLiteral("/usr"), 123'400},
+    };
+    for (const FontScale& scale : kFontScales) {
+        const AppFontScale font(scale.scale);
+        for (const PanelCase& c : cases) {
+            for (int width : kPanelWidths) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << width << " wide, " << scale.name);
+                FolderTreeService service;
+                // The build waits at its start until the section cancels it on the way out.
+                service.setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
+                    while (!cancelled.load())
+                        QThread::msleep(1);
+                });
+                QWidget column;
+                FolderAnalysisSection section(result(), service, {}, &column);
+                section.buildTreemap();
+                const QDateTime start = QDateTime::currentDateTimeUtc();
+                FolderTreeProgress p;
+                p.phase = c.phase;
+                p.totalItems = c.total;
+                p.processedItems = c.processed;
+                p.currentFolder = c.current;
+                p.startTime = start;
+                section.showProgress(p, start.addMSecs(c.elapsedMs));
+                layOut(column, section, width);
+                QWidget* panel = section.progressPanel();
+                ASSERT_TRUE(panel->isVisibleTo(&section));
+                EXPECT_TRUE(section.rect().contains(onPanel(panel, &section)));
+                EXPECT_EQ(panel->height(), panel->sizeHint().height());
+
+                const QStringList texts = section.progressTexts();
+                ElidingLabel* current = nullptr;
+                for (ElidingLabel* l : panel->findChildren<ElidingLabel*>())
+                    if (l->elideMode() == Qt::ElideMiddle && l->text() == c.current && l->isVisibleTo(panel))
+                        current = l;
+                ASSERT_TRUE(current);
+                expectTextsWhole(panel, current);
+                QPushButton* cancel = section.cancelButton();
+                EXPECT_GE(cancel->width(), cancel->sizeHint().width());
+                EXPECT_TRUE(panel->rect().contains(onPanel(cancel, panel)));
+
+                // The phase row: Scan, Build, then the detail text.
+                QWidget* scan = labelOf(panel, QStringLiteral("Scan"));
+                QWidget* build = labelOf(panel, QStringLiteral("Build"));
+                QWidget* detail = labelOf(panel, texts[0]);
+                ASSERT_TRUE(scan && build && detail);
+                expectReadingOrder(scan, build, panel);
+                expectReadingOrder(build, detail, panel);
+                // The statistics row: percent, elapsed, remaining, the current item.
+                std::vector<QWidget*> stats;
+                for (int i = 1; i < 4; ++i) {
+                    if (texts[i].isEmpty())
+                        continue;  // a figure not shown in this phase
+                    stats.push_back(labelOf(panel, texts[i]));
+                    ASSERT_TRUE(stats.back()) << texts[i].toStdString();
+                }
+                stats.push_back(current);
+                for (size_t i = 1; i < stats.size(); ++i)
+                    expectReadingOrder(stats[i - 1], stats[i], panel);
+                // Shortened only where its line has no more room: at the row's
+                // 250 points, or as wide as its line leaves it.
+                std::vector<QWidget*> parts;
+                for (QWidget* stat : stats)
+                    parts.push_back(stat->parentWidget());
+                textfit::expectShortenedOnlyWhereFull(current, parts, 24);
+            }
+        }
+    }
+}
+
+// The prompt with a six-digit folder count, and after a failed build with a
+// long error: every text whole inside the card, the error shortened in the
+// middle where it does not fit.
+TEST(FolderAnalysisSection, ThePromptAndItsErrorStandWholeAtEveryWidth)
+{
+    for (const FontScale& scale : kFontScales) {
+        const AppFontScale font(scale.scale);
+        for (bool failed : {false, true}) {
+            for (int width : kPanelWidths) {
+                SCOPED_TRACE(testing::Message() << (failed ? "after a failure, " : "") << width << " wide, "
+                                                << scale.name);
+                FolderTreeService service;
+                AnalysisResult r = result();
+                r.folderCount = 139'793;
+                QWidget column;
+                FolderAnalysisSection section(r, service, {}, &column);
+                const QString path = QStringLiteral("/home/ada/") + QString(190, QLatin1Char('q'));
+                ASSERT_EQ(path.size(), 200);
+                if (failed) {
+                    section.buildTreemap();
+                    FolderTreeService::Outcome o;
+                    o.generation = section.buildGeneration();
+                    o.error = FolderTreeError::accessDenied(path);
+                    section.handleBuildOutcome(o);
+                    ASSERT_TRUE(section.isErrorShown());
+                }
+                layOut(column, section, width);
+                QWidget* panel = section.promptPanel();
+                ASSERT_TRUE(panel->isVisibleTo(&section));
+                EXPECT_TRUE(section.rect().contains(onPanel(panel, &section)));
+                // As tall as its parts, with no room left over below them.
+                EXPECT_EQ(panel->height(), panel->sizeHint().height());
+                ElidingLabel* error = nullptr;
+                for (ElidingLabel* l : panel->findChildren<ElidingLabel*>())
+                    if (failed && l->text() == section.errorText() && l->isVisibleTo(panel))
+                        error = l;
+                EXPECT_EQ(error != nullptr, failed);
+                expectTextsWhole(panel, error);
+                for (const QString& text : {QStringLiteral("Folder Analysis"),
+                                            QStringLiteral("Explore folder sizes with an interactive treemap"),
+                                            QStringLiteral("139,793 folders to analyze")})
+                    EXPECT_TRUE(labelOf(panel, text)) << text.toStdString();
+                // The button's text and symbol inside the card, whole.
+                QPushButton* button = section.buildButton();
+                EXPECT_GE(button->width(), button->sizeHint().width());
+                auto* card = static_cast<CardFrame*>(panel);
+                EXPECT_TRUE(card->rect().marginsRemoved(card->contentLayout()->contentsMargins())
+                                .contains(onPanel(button, panel)));
+            }
+        }
+    }
 }
 
 // A root of `count` subfolders; the first holds a chain three deep of long
