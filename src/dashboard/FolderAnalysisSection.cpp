@@ -48,6 +48,19 @@ QWidget* row(QWidget* parent, int spacing)
 
 QHBoxLayout* rowLayout(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
 
+// A row of the progress panel that carries on in a new line where it is too narrow.
+FlowRowLayout* flowRow(QWidget* parent, const QString& name, int spacing, FlowRowLayout::LineAlignment alignment)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    auto* layout = new FlowRowLayout(w);
+    layout->setSpacing(spacing);
+    layout->setLineSpacing(kWrappedLineSpacing);
+    layout->setLineAlignment(alignment);
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return layout;
+}
+
 // Turns rows into columns while the widget it watches is narrower than the
 // rows' parts side by side, so that a narrow window shows the parts one
 // above the other instead of cutting them.
@@ -255,13 +268,9 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
 
     // The phase row: the two steps, and at the trailing edge the detail
     // text, which goes under the steps where the row cannot hold both.
-    auto* phases = new QWidget(m_details);
-    phases->setObjectName(QStringLiteral("phaseRow"));
-    auto* phaseLayout = new FlowRowLayout(phases);
-    phaseLayout->setSpacing(12);
-    phaseLayout->setLineSpacing(kWrappedLineSpacing);
-    phaseLayout->setLineAlignment(FlowRowLayout::LineAlignment::spread);
-    phases->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    FlowRowLayout* phaseLayout =
+        flowRow(m_details, QStringLiteral("phaseRow"), 12, FlowRowLayout::LineAlignment::spread);
+    QWidget* phases = phaseLayout->parentWidget();
     QWidget* steps = row(phases, 12);
     m_scanStep = new LabelRow(Symbols::name("doc.text.magnifyingglass"), QStringLiteral("Scan"),
                               Theme::TextStyle::caption, Theme::secondary(), steps);
@@ -286,13 +295,9 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     // The statistics row, centred: the figures whole, then the current
     // item, which is shortened in the middle before anything wraps, and
     // goes to a line of its own only where even a shortened name has no room.
-    auto* stats = new QWidget(m_details);
-    stats->setObjectName(QStringLiteral("statisticsRow"));
-    auto* statsLayout = new FlowRowLayout(stats);
-    statsLayout->setSpacing(24);
-    statsLayout->setLineSpacing(kWrappedLineSpacing);
-    statsLayout->setLineAlignment(FlowRowLayout::LineAlignment::centred);
-    stats->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    FlowRowLayout* statsLayout =
+        flowRow(m_details, QStringLiteral("statisticsRow"), 24, FlowRowLayout::LineAlignment::centred);
+    QWidget* stats = statsLayout->parentWidget();
     m_percent = new LabelRow(Symbols::name("percent"), {}, Theme::TextStyle::caption,
                              Theme::color(QStringLiteral("orange")), stats);
     m_elapsed = new LabelRow(Symbols::name("clock"), {}, Theme::TextStyle::caption, Theme::secondary(), stats);
