@@ -92,6 +92,15 @@ double FolderAnalysisRules::fraction(const FolderTreeProgress& progress)
     return std::min(double(progress.processedItems) / double(progress.totalItems), 1.0);
 }
 
+QString FolderAnalysisRules::widestDetailText(const FolderTreeProgress& progress)
+{
+    if (progress.phase != FolderTreeProgress::Phase::building || progress.totalItems < 1)
+        return progress.detailText();
+    FolderTreeProgress done = progress;
+    done.processedItems = std::max(progress.totalItems, progress.processedItems);
+    return done.detailText();
+}
+
 std::optional<QString> FolderAnalysisRules::percentText(const FolderTreeProgress& progress)
 {
     if (progress.totalItems < 1 || progress.phase == FolderTreeProgress::Phase::enumerating)

@@ -38,6 +38,10 @@ struct FolderAnalysisRules {
 
     // The share of the folders done: 0 with no total, at most 1.
     static double fraction(const FolderTreeProgress& progress);
+    // The widest detail text the progress's stage can still show: while
+    // building, the total done of the total ("17,180 / 17,180 folders");
+    // otherwise the detail text itself.
+    static QString widestDetailText(const FolderTreeProgress& progress);
     // "33%", truncated; absent while enumerating or with no total.
     static std::optional<QString> percentText(const FolderTreeProgress& progress);
     // "2.5s elapsed"

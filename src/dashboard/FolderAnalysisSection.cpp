@@ -127,9 +127,35 @@ private:
     std::vector<QBoxLayout*> m_rows;
 };
 
-// Colour and weight of a phase step.
+// The least width of `label` that holds `widest` in its font, so that the
+// texts it shows up to that one are drawn without waiting for a new layout:
+// the building stage publishes faster than a change of size would travel
+// through the layouts of the panel.
+void reserveWidth(QWidget* label, const QFont& font, const QString& widest)
+{
+    const QMargins m = label->contentsMargins();
+    label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + m.left() + m.right() + 1);
+}
+
+// `text` with one digit more in front of its number ("12.3s" as "812.3s"):
+// the room a count of seconds needs until it next gains a digit.
+QString withOneMoreDigit(const QString& text)
+{
+    QString wider = text;
+    for (qsizetype i = 0; i < wider.size(); ++i) {
+        if (wider[i].isDigit()) {
+            wider.insert(i, QLatin1Char('8'));
+            break;
+        }
+    }
+    return wider;
+}
+
+// Colour and weight of a phase step. A step keeps the width of its active
+// look in every state, so that a change of stage moves nothing.
 void styleStep(LabelRow* step, Rules::StepState state, const QString& icon)
 {
+    reserveWidth(step->textLabel(), Theme::font(Theme::TextStyle::caption, QFont::DemiBold), step->text());
     switch (state) {
     case Rules::StepState::active:
         step->setSymbol(icon);
@@ -283,6 +309,8 @@ QWidget* FolderAnalysisSection::makeProgressPanel()
     rowLayout(steps)->addWidget(m_buildStep);
     m_detailText = new TextLabel(phases);
     m_detailText->setTextFormat(Qt::PlainText);
+    // At the trailing edge of the room kept for the stage's widest text.
+    m_detailText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Theme::style(m_detailText, Theme::TextStyle::subheadline, Theme::Emphasis::secondary);
     m_detailText->setFont(
         Theme::font(Theme::TextStyle::subheadline, Theme::kDefaultWeight, Theme::Design::standard, true));
@@ -480,6 +508,7 @@ void FolderAnalysisSection::showProgress(const std::optional<FolderTreeProgress>
     styleStep(m_scanStep, Rules::stepState(Rules::Step::scan, p.phase), Symbols::name("doc.text.magnifyingglass"));
     styleStep(m_buildStep, Rules::stepState(Rules::Step::build, p.phase), Symbols::name("square.grid.2x2"));
     m_detailText->setText(p.detailText());
+    reserveWidth(m_detailText, m_detailText->font(), Rules::widestDetailText(p));
     const bool building = p.phase == Phase::building;
     m_bar->setVisible(building);
     m_phaseSpinner->setVisible(!building);
@@ -487,10 +516,13 @@ void FolderAnalysisSection::showProgress(const std::optional<FolderTreeProgress>
 
     const std::optional<QString> percent = Rules::percentText(p);
     m_percent->setText(percent.value_or(QString()));
+    reserveWidth(m_percent->textLabel(), m_percent->textLabel()->font(), QStringLiteral("100%"));
     m_percent->setVisible(percent.has_value());
     m_elapsed->setText(Rules::elapsedText(p, now));
+    reserveWidth(m_elapsed->textLabel(), m_elapsed->textLabel()->font(), withOneMoreDigit(m_elapsed->text()));
     const std::optional<QString> remaining = Rules::remainingText(p, now);
     m_remaining->setText(remaining.value_or(QString()));
+    reserveWidth(m_remaining->textLabel(), m_remaining->textLabel()->font(), withOneMoreDigit(m_remaining->text()));
     m_remaining->setVisible(remaining.has_value());
     m_currentSymbol->setSymbol(Rules::currentItemSymbol(p.phase));
     m_currentItem->setText(p.currentFolder);

@@ -554,6 +554,73 @@ TEST(FolderAnalysisSection, EveryTextOfTheProgressPanelStandsWholeAtEveryWidth)
     }
 }
 
+// The building stage publishes faster than a change of size travels through
+// the panel's layouts, so its figures must fit as they grow without one: the
+// count up to the total, the percent up to 100 %, the seconds past ten, and
+// the steps from one stage to the next. Each progress is checked as it is
+// drawn, before any event could lay the panel out again.
+TEST(FolderAnalysisSection, TheBuildingStagesTextsFitAsTheyGrowWithoutANewLayout)
+{
+    using Phase = FolderTreeProgress::Phase;
+    for (int width : {500, 800}) {
+        SCOPED_TRACE(testing::Message() << width << " wide");
+        FolderTreeService service;
+        service.setStageHook([](Phase, const std::atomic<bool>& cancelled) {
+            while (!cancelled.load())
+                QThread::msleep(1);
+        });
+        QWidget column;
+        FolderAnalysisSection section(result(), service, {}, &column);
+        section.buildTreemap();
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        const auto progress = [&](Phase phase, qint64 processed, const QString& current) {
+            FolderTreeProgress p;
+            p.phase = phase;
+            p.totalItems = phase == Phase::building ? 17'180 : 0;
+            p.processedItems = processed;
+            p.currentFolder = current;
+            p.startTime = start;
+            return p;
+        };
+        section.showProgress(progress(Phase::enumerating, 139'793, QStringLiteral("139,793 items (17,180 folders)")),
+                             start.addMSecs(2'300));
+        layOut(column, section, width);
+        QWidget* panel = section.progressPanel();
+
+        // The next stage: the steps change their look in the room they had.
+        section.showProgress(progress(Phase::building, 0, QStringLiteral("/usr")), start.addMSecs(2'400));
+        for (const char* step : {"Scan", "Build"}) {
+            QWidget* label = labelOf(panel, QString::fromLatin1(step));
+            ASSERT_TRUE(label);
+            EXPECT_GE(label->contentsRect().width(),
+                      QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(step)))
+                << step;
+        }
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+
+        // The figures grow, each drawn at once.
+        const struct {
+            qint64 processed;
+            const char* current;
+        } steps[] = {{9, "a"}, {171, "site-packages"}, {3'230, "node_modules"}, {17'180, "usr"}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.processed);
+            section.showProgress(progress(Phase::building, step.processed, QString::fromLatin1(step.current)),
+                                 start.addMSecs(12'300));
+            // Every figure whole; the current item, which is laid out anew
+            // with each name, may wait for its room.
+            for (QWidget* text : textfit::textsOf(panel)) {
+                const QString shown = textfit::textOf(text);
+                if (shown == QString::fromLatin1(step.current))
+                    continue;
+                EXPECT_GE(text->contentsRect().width(), QFontMetrics(text->font()).horizontalAdvance(shown))
+                    << shown.toStdString();
+            }
+        }
+    }
+}
+
 // The prompt with a six-digit folder count, and after a failed build with a
 // long error: every text whole inside the card, the error shortened in the
 // middle where it does not fit.
