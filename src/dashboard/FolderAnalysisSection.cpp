@@ -13,6 +13,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
 #include "ui/TextLabel.h"
+#include "ui/TextLine.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -127,14 +128,15 @@ private:
     std::vector<QBoxLayout*> m_rows;
 };
 
-// The least width of `label` that holds `widest` in its font, so that the
+// The least size of `label` that holds `widest` in `font`, so that the
 // texts it shows up to that one are drawn without waiting for a new layout:
 // the building stage publishes faster than a change of size would travel
 // through the layouts of the panel.
 void reserveWidth(QWidget* label, const QFont& font, const QString& widest)
 {
     const QMargins m = label->contentsMargins();
-    label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + m.left() + m.right() + 1);
+    label->setMinimumSize(QFontMetrics(font).horizontalAdvance(widest) + m.left() + m.right() + 1,
+                          TextLine::height(font) + m.top() + m.bottom());
 }
 
 // `text` with one digit more in front of its number ("12.3s" as "812.3s"):
