@@ -331,6 +331,27 @@ TEST(FolderAnalysisSection, ATreeBuiltForAnotherResultIsDropped)
     EXPECT_EQ(section.presentation(), Presentation::prompt);
 }
 
+// Builds on `service` wait at their start until the section cancels them on the way out.
+void holdBuilds(FolderTreeService& service)
+{
+    service.setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
+        while (!cancelled.load())
+            QThread::msleep(1);
+    });
+}
+
+// A section in a column of its own with a held build: the progress panel on show.
+struct HeldPanel {
+    FolderTreeService service;
+    QWidget column;
+    FolderAnalysisSection section{result(), service, {}, &column};
+    HeldPanel()
+    {
+        holdBuilds(service);
+        section.buildTreemap();
+    }
+};
+
 TEST(FolderAnalysisSection, BeforeTheFirstProgressThePanelShowsAPaddedSpinner)
 {
     FolderTreeService service;
@@ -338,11 +359,7 @@ TEST(FolderAnalysisSection, BeforeTheFirstProgressThePanelShowsAPaddedSpinner)
     section.resize(800, 400);
     section.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
-    // The build waits at its start until the section cancels it on the way out.
-    service.setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
-        while (!cancelled.load())
-            QThread::msleep(1);
-    });
+    holdBuilds(service);
     section.buildTreemap();
     section.showProgress(std::nullopt, QDateTime::currentDateTimeUtc());
     QCoreApplication::processEvents();
@@ -491,15 +508,9 @@ TEST(FolderAnalysisSection, EveryTextOfTheProgressPanelStandsWholeAtEveryWidth)
         for (const PanelCase& c : cases) {
             for (int width : kPanelWidths) {
                 SCOPED_TRACE(testing::Message() << c.name << ", " << width << " wide, " << scale.name);
-                FolderTreeService service;
-                // The build waits at its start until the section cancels it on the way out.
-                service.setStageHook([](FolderTreeProgress::Phase, const std::atomic<bool>& cancelled) {
-                    while (!cancelled.load())
-                        QThread::msleep(1);
-                });
-                QWidget column;
-                FolderAnalysisSection section(result(), service, {}, &column);
-                section.buildTreemap();
+                HeldPanel held;
+                QWidget& column = held.column;
+                FolderAnalysisSection& section = held.section;
                 const QDateTime start = QDateTime::currentDateTimeUtc();
                 FolderTreeProgress p;
                 p.phase = c.phase;
@@ -564,14 +575,9 @@ TEST(FolderAnalysisSection, TheBuildingStagesTextsFitAsTheyGrowWithoutANewLayout
     using Phase = FolderTreeProgress::Phase;
     for (int width : {500, 800}) {
         SCOPED_TRACE(testing::Message() << width << " wide");
-        FolderTreeService service;
-        service.setStageHook([](Phase, const std::atomic<bool>& cancelled) {
-            while (!cancelled.load())
-                QThread::msleep(1);
-        });
-        QWidget column;
-        FolderAnalysisSection section(result(), service, {}, &column);
-        section.buildTreemap();
+        HeldPanel held;
+        QWidget& column = held.column;
+        FolderAnalysisSection& section = held.section;
         const QDateTime start = QDateTime::currentDateTimeUtc();
         const auto progress = [&](Phase phase, qint64 processed, const QString& current) {
             FolderTreeProgress p;
