@@ -1,5 +1,7 @@
 #include "scanning/ScannerPanel.h"
 
+#include "ui/ItemListLayout.h"
+
 #include <QBoxLayout>
 #include <QLayout>
 #include <QPainter>
@@ -76,35 +78,14 @@ ScannerPanel::Spacing ScannerPanel::spacingFor(int height, const Parts& parts)
 // The panel's column: places the animation, the figures and the button
 // after choosing the spacing for the height it is given, and asks for the
 // tightest spacing's height at least.
-class ScannerPanel::Layout : public QLayout
+class ScannerPanel::Layout : public ItemListLayout
 {
 public:
-    explicit Layout(ScannerPanel* panel) : QLayout(panel), m_panel(panel)
+    explicit Layout(ScannerPanel* panel) : ItemListLayout(panel), m_panel(panel)
     {
         setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     }
-    ~Layout() override
-    {
-        while (!m_items.empty()) {
-            delete m_items.back();
-            m_items.pop_back();
-        }
-    }
 
-    void addItem(QLayoutItem* item) override { m_items.push_back(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override
-    {
-        return index >= 0 && index < count() ? m_items[size_t(index)] : nullptr;
-    }
-    QLayoutItem* takeAt(int index) override
-    {
-        if (index < 0 || index >= count())
-            return nullptr;
-        QLayoutItem* item = m_items[size_t(index)];
-        m_items.erase(m_items.begin() + index);
-        return item;
-    }
     Qt::Orientations expandingDirections() const override { return Qt::Vertical; }
 
     // The column at the spacing in use: the full one, unless the panel is
@@ -142,14 +123,13 @@ private:
     {
         const QMargins m = contentsMargins();
         int width = 0;
-        for (const QLayoutItem* item : m_items)
+        for (const QLayoutItem* item : items())
             width = std::max(width, item->sizeHint().width());
         const int height = m_panel->m_animation ? heightOf(spacing, m_panel->parts()) : 0;
         return {m.left() + width + m.right(), m.top() + height + m.bottom()};
     }
 
     ScannerPanel* m_panel;
-    std::vector<QLayoutItem*> m_items;
 };
 
 ScannerPanel::ScannerPanel(std::function<QColor()> fill, QWidget* parent) : QWidget(parent), m_fill(std::move(fill))

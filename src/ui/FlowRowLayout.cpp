@@ -4,13 +4,7 @@
 
 #include <algorithm>
 
-FlowRowLayout::FlowRowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-
-FlowRowLayout::~FlowRowLayout()
-{
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
-}
+FlowRowLayout::FlowRowLayout(QWidget* parent) : ItemListLayout(parent) { setContentsMargins(0, 0, 0, 0); }
 
 void FlowRowLayout::setLineAlignment(LineAlignment alignment)
 {
@@ -31,19 +25,6 @@ void FlowRowLayout::setYielding(QWidget* widget, int leastWidth)
     invalidate();
 }
 
-void FlowRowLayout::addItem(QLayoutItem* item) { m_items.append(item); }
-
-QLayoutItem* FlowRowLayout::itemAt(int index) const { return m_items.value(index); }
-
-QLayoutItem* FlowRowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
-}
-
-int FlowRowLayout::count() const { return int(m_items.size()); }
-
 Qt::Orientations FlowRowLayout::expandingDirections() const { return {}; }
 
 bool FlowRowLayout::isYielding(QLayoutItem* item) const { return m_yielding && item->widget() == m_yielding; }
@@ -63,7 +44,7 @@ std::vector<FlowRowLayout::Placed> FlowRowLayout::arrange(int width, int* lineCo
     // The items of each line with their widths.
     std::vector<std::vector<Placed>> lines;
     int used = 0;
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
@@ -144,14 +125,14 @@ QSize FlowRowLayout::sizeHint() const
 {
     const int gap = std::max(0, spacing());
     int width = 0;
-    int items = 0;
-    for (QLayoutItem* item : m_items) {
+    int shown = 0;
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty())
             continue;
         width += item->sizeHint().width();
-        ++items;
+        ++shown;
     }
-    width += std::max(0, items - 1) * gap;
+    width += std::max(0, shown - 1) * gap;
     const QMargins m = contentsMargins();
     const int height = heightFor(m_width >= 0 ? m_width : width);
     return {width + m.left() + m.right(), height + m.top() + m.bottom()};
@@ -160,7 +141,7 @@ QSize FlowRowLayout::sizeHint() const
 QSize FlowRowLayout::minimumSize() const
 {
     int width = 0;
-    for (QLayoutItem* item : m_items)
+    for (QLayoutItem* item : items())
         if (!item->isEmpty())
             width = std::max(width, leastWidthOf(item));
     const QMargins m = contentsMargins();

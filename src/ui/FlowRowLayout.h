@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "ui/ItemListLayout.h"
+
 #include <QPointer>
 #include <QRect>
 
@@ -20,7 +20,7 @@
 // be laid out again when a new width needs another number of lines. The
 // layout does not answer heightForWidth, so that a stack of pages holding it
 // keeps asking each page for its own height.
-class FlowRowLayout : public QLayout
+class FlowRowLayout : public ItemListLayout
 {
 public:
     // Where the items of a line stand: packed at the leading edge, centred,
@@ -29,7 +29,6 @@ public:
     enum class LineAlignment { leading, centred, spread };
 
     explicit FlowRowLayout(QWidget* parent = nullptr);
-    ~FlowRowLayout() override;
 
     void setLineAlignment(LineAlignment alignment);
     LineAlignment lineAlignment() const { return m_alignment; }
@@ -42,10 +41,6 @@ public:
     int lineCountFor(int width) const;
     int heightFor(int width) const;
 
-    void addItem(QLayoutItem* item) override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    int count() const override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     Qt::Orientations expandingDirections() const override;
@@ -61,7 +56,6 @@ private:
     int leastWidthOf(QLayoutItem* item) const;
     bool isYielding(QLayoutItem* item) const;
 
-    QList<QLayoutItem*> m_items;
     LineAlignment m_alignment = LineAlignment::leading;
     int m_lineSpacing = 4;
     QPointer<QWidget> m_yielding;
